@@ -1,0 +1,104 @@
+// Shared resource cache: a process-wide registry that loads each resource file once and
+// hands out reference-counted copies of its record (the copies share the record's arrays),
+// and packages, the inline texts a file carries under a name, visible only while that
+// file loads. Calls files/ (line sources, path rule), surf/ and display/ (DzAlloc).
+// Render thread only: the registry and the scope stack are plain globals without locks.
+#pragma once
+
+#include "surf/surf.h"
+
+// Registry kind codes.
+enum {
+  AR_SHARE_SURF = 1,
+  AR_SHARE_DYNAMODEL = 2,
+  AR_SHARE_PICT = 3,
+  AR_SHARE_TERRMESH = 4,
+  AR_SHARE_FIELD = 5,
+};
+
+// What a package was last built as (the packages' own numbering, not the kind codes).
+enum {
+  AR_PACKAGE_NONE = 0,
+  AR_PACKAGE_SURF = 1,
+  AR_PACKAGE_PICT = 2,
+  AR_PACKAGE_TERRMESH = 3,
+  AR_PACKAGE_FIELD = 4,
+  AR_PACKAGE_DYNAMODEL = 5,
+};
+
+enum {
+  AR_SHARE_PATH = 256,   // registry keys and package names: at most 255 characters
+  AR_PACKAGE_LINE = 128,  // a package line: at most 127 characters
+  // The most lines a package may have: its line buffer must stay within an int's size.
+  AR_PACKAGE_MAX_LINES = 0x7fffffff / AR_PACKAGE_LINE,
+};
+
+// A loaded record of any kind, held by value: room for the largest. Each kind that the
+// registry holds adds its record here.
+union ArShareRecord {
+  DzSurfModel surf;
+};
+
+struct ArShareEntry;  // one registry entry (cache/registry.cpp)
+
+// One package: lineCount lines of at most 127 characters, read unparsed from the file
+// that defines it. lines holds lineCount + 1 pointers, the last null; lines past the end of
+// the file are empty.
+struct ArPackage {
+  ArPackage* next;  // next package of the same scope, older
+  char name[AR_SHARE_PATH];
+  int lineCount;
+  const char** lines;
+  char* buffer;  // lineCount x AR_PACKAGE_LINE characters
+  int builtKind;  // AR_PACKAGE_...: what built and entry hold
+  ArShareRecord built;
+  ArShareEntry* entry;    // the registry entry made for built
+  unsigned entrySerial;  // the entry's serial, to tell whether it is still registered
+};
+
+// One file's packages; scopes stack as files load files.
+struct ArPackageScope {
+  ArPackageScope* enclosing;
+  ArPackage* packages;  // newest first
+};
+
+// --- share switch ----------------------------------------------------------------------------------
+// 1 (the default) shares loads through the registry; any other value loads and frees
+// every resource directly. Always 1.
+int ArSetShareSwitch(int value);
+int ArGetShareSwitch();
+
+// --- loads and releases through the registry -----------------------------------------------------------
+// Fills model from the file at path (path rule applied), loading the file only when no
+// registered model of the same normalised path exists. 1, or 0 when the file fails to
+// load (model untouched). A path too long to be a key (256 characters or more) loads
+// unshared.
+int ArShareLoadSurf(DzSurfModel* model, const char* path);
+// The SURF line-list loader, without the registry.
+int ArShareLoadSurfLines(DzSurfModel* model, const char* const* lines);
+// Gives up one user of the model: frees its arrays when it was the last one, or at once
+// when the model is not in the registry. The record is cleared. Always 1.
+int ArShareFreeSurf(DzSurfModel* model);
+// The reference count of the first registry entry of that kind whose key is path after
+// the path rule (package-built entries have the key "*##SHARED##*"); 0 when none.
+int ArShareRefCount(int kind, const char* path);
+
+// --- packages ------------------------------------------------------------------------------------------
+// 1, or 0 when no memory for the scope.
+int ArPushPackageScope();
+// Frees the top scope's packages (a resource built from one stays registered) and makes
+// the enclosing scope the top. 1, or 0 when no scope is pushed.
+int ArPopPackageScope();
+// Creates a package in the top scope from the next count lines of the current line source.
+// A line is one physical line: a longer one is cut to 127 characters and the rest of it
+// skipped. 0 without reading anything when no scope is pushed, count is negative or above
+// AR_PACKAGE_MAX_LINES, name is 256 characters or longer, or memory runs out.
+int ArDefinePackage(const char* name, int count);
+// The first package of the top scope called name (path rule applied, exact comparison)
+// that has at least one line; null when none.
+ArPackage* ArFindPackage(const char* name);
+// Copies that package's first line into line (AR_PACKAGE_LINE bytes). 1, or 0 when none.
+int ArPackageHeader(char* line, const char* name);
+// Fills model from that package's lines: parsed at its first SURF build, shared through one
+// registry entry by later builds. 1, or 0 when there is no such package or it fails to parse.
+int ArPackageSurf(DzSurfModel* model, const char* name);

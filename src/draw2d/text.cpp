@@ -1,0 +1,51 @@
+// Text on the frame buffer: one line through the platform's fixed 8 x 16 font, and
+// aligned blocks of lines. Text is placed by its reference point, 16 pixels below the
+// top of the character cell; it is not clipped here beyond the reference-point test
+// (the platform cuts glyphs at the surface's edge).
+#include <cstring>
+
+#include "draw2d/draw2d.h"
+
+namespace {
+
+constexpr int kCharWidth = 8;
+constexpr int kLineHeight = 16;
+
+}  // namespace
+
+void DzDrawText2(DzPoint2 p, const char* text, DzColor color) {
+  if (!text) return;
+  int width, height;
+  DzGetScreenSize(&width, &height);
+  if (p.x < 0 || p.x >= width || p.y < 0 || p.y >= height) return;
+  DzFrameBuffer* fb = DzFrameBufferPtr();
+  if (!fb || fb->valid != 1) return;
+  PfDrawText(fb->surface, p.x, p.y - kLineHeight, text, color.red, color.green, color.blue);
+}
+
+// h: 1 left edge at p.x, 2 right edge at p.x, otherwise centred. v: 3 first line's top
+// one pixel above p.y, 4 block ending at p.y, otherwise centred. lines ends with a null
+// entry.
+void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color) {
+  if (!lines) return;
+  int longest = 0, count = 0;
+  for (; lines[count]; ++count) {
+    int length = int(strlen(lines[count]));
+    if (length > longest) longest = length;
+  }
+  int x;
+  if (alignH == 1)
+    x = p.x;
+  else if (alignH == 2)
+    x = p.x - kCharWidth * longest;
+  else
+    x = p.x - (kCharWidth * longest) / 2;
+  int y;
+  if (alignV == 3)
+    y = p.y + 15;
+  else if (alignV == 4)
+    y = p.y - kLineHeight * count;
+  else
+    y = p.y - (kLineHeight * count) / 2 + 8;
+  for (int k = 0; k < count; ++k, y += kLineHeight) DzDrawText2({x, y}, lines[k], color);
+}

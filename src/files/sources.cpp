@@ -1,0 +1,77 @@
+// The stack of line sources every loader reads through: a loader pushes an element, points
+// it at an open stream or an in-memory list of lines, reads line by line and pops it, so a
+// loader that calls another loader mid-file finds its own source untouched afterwards.
+// Opening and closing streams, and owning line lists, stay with the caller.
+#include <cstring>
+
+#include "display/display.h"
+#include "files/files.h"
+
+// --- source stack ------------------------------------------------------------------------------------
+// The bottom element is permanent and always kind 0, so reading with nothing pushed ends at
+// once. Render thread only.
+static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr};
+static DzLineSource* topSource = &bottomSource;
+
+int DzPushSource() {
+  DzLineSource* source = static_cast<DzLineSource*>(DzAlloc(sizeof(DzLineSource)));
+  if (!source) return 0;
+  source->next = topSource;
+  source->kind = 0;
+  source->position = 0;
+  source->lines = nullptr;
+  source->file = nullptr;
+  topSource = source;
+  return 1;
+}
+
+// The bottom element never takes a source: a loader whose push failed would otherwise leave
+// its stream behind as the reader of last resort, to be read after the loader closed it.
+void DzSetSourceFile(FILE* file) {
+  if (topSource == &bottomSource) return;
+  topSource->kind = 1;
+  topSource->file = file;
+  topSource->lines = nullptr;
+  topSource->position = 0;
+}
+
+void DzSetSourceLines(const char* const* lines) {
+  if (topSource == &bottomSource) return;
+  topSource->kind = 2;
+  topSource->lines = lines;
+  topSource->position = 0;
+  topSource->file = nullptr;
+}
+
+// Stream lines keep their newline and come in pieces when longer than size - 1. List
+// entries longer than size - 1 are cut: the rest of the entry is dropped, so the next call
+// returns the next entry and the count of lines stays that of the list.
+char* DzReadLine(char* buffer, int size) {
+  if (!buffer || size <= 0) return nullptr;
+  DzLineSource* source = topSource;
+  if (source->kind == 1) {
+    if (!source->file) return nullptr;
+    return fgets(buffer, size, source->file);
+  }
+  if (source->kind == 2) {
+    const char* entry = source->lines ? source->lines[source->position] : nullptr;
+    if (!entry) {
+      buffer[0] = '\0';
+      return nullptr;
+    }
+    size_t length = strlen(entry);
+    if (length > static_cast<size_t>(size - 1)) length = static_cast<size_t>(size - 1);
+    memcpy(buffer, entry, length);
+    buffer[length] = '\0';
+    source->position++;
+    return buffer;
+  }
+  return nullptr;
+}
+
+void DzPopSource() {
+  if (topSource == &bottomSource) return;
+  DzLineSource* source = topSource;
+  topSource = source->next;
+  DzFree(source);
+}

@@ -1,0 +1,259 @@
+// The headless backend: a virtual window whose pixels are an RGB image in memory, a
+// virtual clock that moves only when the program sleeps or spins (so runs repeat exactly),
+// frame dumps as PNG files, and the end condition that `contrail --headless` and the tests
+// wait for.
+#include <stdio.h>
+#include <string.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+
+// --- headless state ------------------------------------------------------------------------
+// The window thread opens and waits; the render thread blits, sleeps and spins. The lock
+// guards everything but the clock and the ended flag, which are atomics so that the clock
+// and PfHeadlessEnded cost no lock.
+struct HeadlessState {
+  std::mutex lock;
+  std::condition_variable endReached;
+  bool opened = false;
+  PfHeadlessConfig config;
+  PfWindowRec window{};
+  std::vector<unsigned char> image;  // config.width x config.height RGB triples
+  long frames = 0;                   // blitted since the open, also past the end
+  long written = 0;                  // PNG files written
+  bool writeWarned = false;
+  void (*hook)(const unsigned char*, int, int, void*) = nullptr;
+  void* hookUser = nullptr;
+  std::atomic<bool> ended{false};
+  std::atomic<uint32_t> clockMs{0};
+};
+static HeadlessState hs;
+
+static bool HasSecondsLimit() { return hs.config.maxSeconds >= 0; }
+static bool HasFramesLimit() { return hs.config.maxFrames >= 0; }
+
+// A fresh window of the configuration, no frames, not ended. The clock is left alone.
+static void ResetLocked(const PfHeadlessConfig& config) {
+  hs.config = config;
+  if (hs.config.width < 0) hs.config.width = 0;
+  if (hs.config.height < 0) hs.config.height = 0;
+  if (hs.config.every < 1) hs.config.every = 1;
+  hs.window.palette = nullptr;
+  hs.image.assign(static_cast<size_t>(hs.config.width) * hs.config.height * 3, 0);
+  hs.frames = 0;
+  hs.written = 0;
+  hs.writeWarned = false;
+  hs.ended = false;
+  hs.opened = true;
+}
+
+// The seam may be used before PfHeadlessOpen: it then gets the default window.
+static void EnsureOpenLocked() {
+  if (!hs.opened) ResetLocked(PfHeadlessConfig());
+}
+
+static void SignalEndLocked() {
+  if (hs.ended) return;
+  hs.ended = true;
+  hs.endReached.notify_all();
+}
+
+static bool ClockPastLimit(uint32_t ms) {
+  return HasSecondsLimit() && static_cast<double>(ms) > hs.config.maxSeconds * 1000.0;
+}
+
+static void AdvanceClock(uint32_t ms) {
+  uint32_t now = hs.clockMs.fetch_add(ms) + ms;
+  if (!hs.ended && ClockPastLimit(now)) {
+    std::lock_guard<std::mutex> guard(hs.lock);
+    SignalEndLocked();
+  }
+}
+
+// --- backend functions ----------------------------------------------------------------------
+static int HeadlessGetWindowRect(PfWindow, PfRect* rect) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  if (!rect) return 0;
+  *rect = {0, 0, hs.config.width, hs.config.height};
+  return 1;
+}
+
+static int HeadlessDisplayBits(PfWindow) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  return hs.config.displayBits;
+}
+
+static void HeadlessFillWindowBlack(PfWindow) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  memset(hs.image.data(), 0, hs.image.size());
+}
+
+static int HeadlessHalftonePalette(PfWindow, PfPaletteEntry entries[256]) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  int count = hs.config.halftoneCount;
+  if (count < 0) count = 0;
+  if (count > 256) count = 256;
+  if (entries) memcpy(entries, PfHalftoneTable(), sizeof(PfPaletteEntry) * count);
+  return count;
+}
+
+// Converts the surface's width x height pixels into the window image at (x, y); whatever
+// falls outside the surface or the window is cut.
+static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, int x, int y) {
+  if (width > surface->width) width = surface->width;
+  if (height > surface->height) height = surface->height;
+  int windowWidth = hs.config.width, windowHeight = hs.config.height;
+  int firstColumn = x < 0 ? -x : 0;
+  int lastColumn = width;  // exclusive
+  if (static_cast<long>(x) + lastColumn > windowWidth) lastColumn = windowWidth - x;
+  if (firstColumn >= lastColumn) return;
+
+  unsigned char lookup[256][3];
+  if (surface->bits == 8) {
+    for (int i = 0; i < 256; i++) {
+      lookup[i][0] = surface->colors[i].red;
+      lookup[i][1] = surface->colors[i].green;
+      lookup[i][2] = surface->colors[i].blue;
+    }
+  }
+  for (int row = 0; row < height; row++) {
+    long windowY = static_cast<long>(y) + row;
+    if (windowY < 0 || windowY >= windowHeight) continue;
+    const unsigned char* source = surface->pixels + static_cast<long>(row) * surface->stride;
+    unsigned char* out = &hs.image[(static_cast<size_t>(windowY) * windowWidth + x + firstColumn) * 3];
+    for (int column = firstColumn; column < lastColumn; column++, out += 3) {
+      if (surface->bits == 8) {
+        const unsigned char* rgb = lookup[source[column]];
+        out[0] = rgb[0];
+        out[1] = rgb[1];
+        out[2] = rgb[2];
+      } else {
+        unsigned pixel = reinterpret_cast<const unsigned short*>(source)[column];
+        unsigned r = (pixel >> 10) & 31, g = (pixel >> 5) & 31, b = pixel & 31;
+        // Widening 5 bits to 8 by repeating the top bits: 31 becomes 255, 0 stays 0.
+        out[0] = static_cast<unsigned char>((r << 3) | (r >> 2));
+        out[1] = static_cast<unsigned char>((g << 3) | (g >> 2));
+        out[2] = static_cast<unsigned char>((b << 3) | (b >> 2));
+      }
+    }
+  }
+}
+
+// Frame n (from 1) is written when it is the first of a group of `every`; the files are
+// numbered from 1 in the order they are written.
+static void DumpLocked(long frame) {
+  if (hs.config.dumpDir.empty() || (frame - 1) % hs.config.every != 0) return;
+  if (hs.config.width <= 0 || hs.config.height <= 0) return;
+  char name[32];
+  snprintf(name, sizeof name, "/frame_%05ld.png", hs.written + 1);
+  std::string path = hs.config.dumpDir + name;
+  if (PfWritePng(path.c_str(), hs.image.data(), hs.config.width, hs.config.height)) {
+    hs.written++;
+  } else if (!hs.writeWarned) {
+    hs.writeWarned = true;
+    fprintf(stderr, "contrail: cannot write %s\n", path.c_str());
+  }
+}
+
+static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int x, int y) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  long frame = ++hs.frames;
+  // Past the end nothing changes, so the image the waiting thread reads stays the last
+  // frame of the run.
+  if (hs.ended) return;
+  if ((HasFramesLimit() && frame > hs.config.maxFrames) || ClockPastLimit(hs.clockMs)) {
+    SignalEndLocked();
+    return;
+  }
+  if (surface && surface->pixels && (surface->bits == 8 || surface->bits == 16)) {
+    ConvertLocked(surface, width, height, x, y);
+  }
+  DumpLocked(frame);
+  if (hs.hook) hs.hook(hs.image.data(), hs.config.width, hs.config.height, hs.hookUser);
+
+  // A renderer that never waits never moves the clock: then the frames of the time
+  // limit at 20 per second end the run.
+  long framesForSeconds = static_cast<long>(hs.config.maxSeconds * 20.0 + 0.5);
+  if (framesForSeconds < 1) framesForSeconds = 1;
+  if ((HasFramesLimit() && frame >= hs.config.maxFrames) ||
+      (HasSecondsLimit() && frame >= framesForSeconds)) {
+    SignalEndLocked();
+  }
+}
+
+static int HeadlessPeekMessage(PfMessage*) { return 0; }
+
+static void HeadlessGetKeyboardState(unsigned char state[256]) {
+  if (state) memset(state, 0, 256);
+}
+
+static void HeadlessGetCursorPos(PfWindow, int* x, int* y) {
+  if (x) *x = 0;
+  if (y) *y = 0;
+}
+
+static uint32_t HeadlessMillis() { return hs.clockMs; }
+
+static void HeadlessSleep(uint32_t ms) { AdvanceClock(ms); }
+
+static void HeadlessSpin() { AdvanceClock(1); }
+
+static const PfBackend kHeadlessBackend = {
+    HeadlessGetWindowRect, HeadlessDisplayBits,  HeadlessFillWindowBlack,
+    HeadlessHalftonePalette, HeadlessBlit,       HeadlessPeekMessage,
+    HeadlessGetKeyboardState, HeadlessGetCursorPos, HeadlessMillis,
+    HeadlessSleep,         HeadlessSpin,
+};
+
+const PfBackend* PfHeadlessBackend() { return &kHeadlessBackend; }
+
+// --- controls ----------------------------------------------------------------------------------
+PfWindow PfHeadlessOpen(const PfHeadlessConfig& config) {
+  {
+    std::lock_guard<std::mutex> guard(hs.lock);
+    ResetLocked(config);
+    hs.clockMs = 0;
+  }
+  PfSetBackend(&kHeadlessBackend);
+  return &hs.window;
+}
+
+long PfHeadlessFrameCount() {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  return hs.frames;
+}
+
+const unsigned char* PfHeadlessImage(int* width, int* height) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  if (width) *width = hs.config.width;
+  if (height) *height = hs.config.height;
+  return hs.image.data();
+}
+
+void PfHeadlessWaitForEnd() {
+  std::unique_lock<std::mutex> guard(hs.lock);
+  if (!HasFramesLimit() && !HasSecondsLimit()) return;
+  hs.endReached.wait(guard, [] { return hs.ended.load(); });
+}
+
+bool PfHeadlessEnded() { return hs.ended; }
+
+void PfHeadlessSetClock(uint32_t ms) { hs.clockMs = ms; }
+
+void PfHeadlessSetFrameHook(void (*hook)(const unsigned char*, int, int, void*), void* user) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  hs.hook = hook;
+  hs.hookUser = user;
+}

@@ -1,0 +1,110 @@
+// The platform seam: every service of the operating system that the library and the
+// shell use, one function each. Three backends implement it: headless (a virtual
+// window, an in-memory image and a virtual clock), x11 and win32. Nothing outside
+// src/platform/ includes a system header; everything else calls these functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A window the library draws into: the real window on Windows and X11, a virtual one
+// headless. Opaque outside the backends.
+typedef struct PfWindowRec* PfWindow;
+
+// An off-screen surface: pixel memory of 8 bits (palette indices) or 16 bits (5:5:5)
+// per pixel, rows top-down, that text can be drawn onto and that can be copied into a
+// window. Stands for the memory device context with its DIB section.
+typedef struct PfSurfaceRec* PfSurface;
+
+// A logical palette of 256 entries.
+typedef struct PfPaletteRec* PfPalette;
+
+typedef struct PfThreadRec* PfThread;
+
+// Window rectangle as Win32 reports it: right - left is the width, bottom - top the height.
+struct PfRect {
+  int left, top, right, bottom;
+};
+
+// One palette entry, as a logical palette holds it.
+struct PfPaletteEntry {
+  unsigned char red, green, blue, flags;
+};
+
+// Messages of the calling thread that the library cares about.
+enum : unsigned { PF_MSG_NONE = 0, PF_MSG_KEYDOWN = 0x0100, PF_MSG_OTHER = 0xFFFF };
+struct PfMessage {
+  unsigned message;  // PF_MSG_KEYDOWN or PF_MSG_OTHER
+  unsigned keyCode;  // virtual-key code for PF_MSG_KEYDOWN
+};
+
+// --- windows ------------------------------------------------------------------
+// The window's rectangle in screen coordinates; 0 when the window is gone.
+int PfGetWindowRect(PfWindow window, PfRect* rect);
+// Bits per pixel of the display the window is on (BITSPIXEL): 8, 16, 24 or 32.
+int PfDisplayBits(PfWindow window);
+// Fills the window's client area black (the first background erase).
+void PfFillWindowBlack(PfWindow window);
+
+// --- palettes -------------------------------------------------------------------
+// Reads the halftone palette of the window's display into entries; returns how many
+// entries it has (at most 256).
+int PfHalftonePalette(PfWindow window, PfPaletteEntry entries[256]);
+// Creates a logical palette of 256 entries; null on failure.
+PfPalette PfCreatePalette(const PfPaletteEntry entries[256]);
+// Reads the 256 entries back.
+void PfGetPaletteEntries(PfPalette palette, PfPaletteEntry entries[256]);
+// Selects and realises the palette on the window (foreground palette).
+void PfSelectPalette(PfWindow window, PfPalette palette);
+
+// --- surfaces ---------------------------------------------------------------------
+// Creates a surface of width x height pixels at 8 bits (with the palette's 256 entries
+// as colour table) or 16 bits (5:5:5), compatible with the window, filled black.
+// On success returns the surface and sets *pixels to the top row and *stride to the
+// row stride in bytes; null on failure.
+PfSurface PfCreateSurface(PfWindow window, int width, int height, int bits, PfPalette palette,
+                          unsigned char** pixels, int* stride);
+void PfDestroySurface(PfSurface surface);
+// Copies width x height pixels from the surface's (0, 0) to (x, y) of the window's
+// client area. One call is one frame.
+void PfBlit(PfWindow window, PfSurface surface, int width, int height, int x, int y);
+// Draws one line of text with the fixed-pitch 8 x 16 font, the top-left corner of the
+// first character cell at (x, y), in the colour (red, green, blue), background left as
+// it is. Characters outside the surface are cut.
+void PfDrawText(PfSurface surface, int x, int y, const char* text, int red, int green, int blue);
+
+// --- input ------------------------------------------------------------------------
+// Takes the next waiting message of the calling thread; 0 when none is left.
+int PfPeekMessage(PfMessage* message);
+// Keyboard-state snapshot of the calling thread: one byte per virtual-key code,
+// bit 7 set while the key is down.
+void PfGetKeyboardState(unsigned char state[256]);
+// Cursor position in the window's client coordinates.
+void PfGetCursorPos(PfWindow window, int* x, int* y);
+
+// --- messages to the user -----------------------------------------------------------
+// A message box with one OK button; caption null means the default caption.
+void PfMessageBox(const char* text, const char* caption);
+// Ends the process at once with the exit code.
+[[noreturn]] void PfExit(int code);
+
+// --- threads ----------------------------------------------------------------------------
+// Starts a thread running entry(argument) at once; null on failure.
+PfThread PfStartThread(void (*entry)(void*), void* argument);
+// Lowers the thread's priority below normal.
+void PfLowerThreadPriority(PfThread thread);
+// Waits until the thread has ended and releases its handle.
+void PfWaitThread(PfThread thread);
+
+// --- system -------------------------------------------------------------------------------
+// The system directory (the directory that holds the show) into buffer; returns its
+// length, 0 on failure.
+int PfSystemDirectory(char* buffer, int size);
+// Milliseconds since the process started (virtual headless: moves only by PfSleep
+// and PfSpin).
+uint32_t PfMillis();
+// Sleeps for ms milliseconds (headless: advances the virtual clock by ms).
+void PfSleep(uint32_t ms);
+// One step of a busy wait: gives up the processor briefly (headless: advances the
+// virtual clock by one millisecond).
+void PfSpin();

@@ -1,0 +1,289 @@
+// The stand-in's command line on Linux: the screen-saver modes (-s, -p, -c, -a), the
+// xscreensaver-style ones (-window, -geometry, -root, -window-id, XSCREENSAVER_WINDOW)
+// and the headless ones. Only reads and checks the words; the stand-in acts on them.
+#include <errno.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/backend.h"
+
+namespace {
+
+// Largest window or virtual-window side accepted.
+constexpr int kMaxSide = 16384;
+
+struct Parser {
+  int argc;
+  char** argv;
+  int next;  // index of the next word
+  char* error;
+  int errorSize;
+  bool failed = false;
+
+  bool Fail(const char* format, ...) {
+    if (failed) return false;
+    failed = true;
+    va_list args;
+    va_start(args, format);
+    vsnprintf(error, static_cast<size_t>(errorSize), format, args);
+    va_end(args);
+    return false;
+  }
+
+  // The value of option name: the rest of "--name=value", else the next word.
+  const char* Value(const char* name, const char* inlineValue) {
+    if (inlineValue) return inlineValue;
+    if (next >= argc) {
+      Fail("%s needs a value (see --help)", name);
+      return nullptr;
+    }
+    return argv[next++];
+  }
+};
+
+bool ParseLong(const char* text, long low, long high, long* out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end;
+  long value = strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+  *out = value;
+  return true;
+}
+
+// "WxH", each side 1 .. kMaxSide; with allowPosition also "WxH+X+Y".
+bool ParseSize(const char* text, bool allowPosition, int* width, int* height, int* x, int* y) {
+  if (!text) return false;
+  char* end;
+  errno = 0;
+  long w = strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* rest = end + 1;
+  long h = strtol(rest, &end, 10);
+  if (end == rest || errno != 0 || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+  if (*end != '\0') {
+    if (!allowPosition || *end != '+') return false;
+    const char* position = end + 1;
+    long px = strtol(position, &end, 10);
+    if (end == position || *end != '+') return false;
+    position = end + 1;
+    long py = strtol(position, &end, 10);
+    if (end == position || *end != '\0' || px < 0 || py < 0 || px > kMaxSide || py > kMaxSide) {
+      return false;
+    }
+    *x = static_cast<int>(px);
+    *y = static_cast<int>(py);
+  }
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
+// An X window id as xscreensaver and xwininfo write it: hexadecimal with 0x, or decimal.
+bool ParseWindowId(const char* text, unsigned long* id) {
+  if (!text || !*text || *text == '-' || *text == '+') return false;
+  errno = 0;
+  char* end;
+  unsigned long value = strtoul(text, &end, 0);
+  // Ids are 29 bits; 0 is no window.
+  if (errno != 0 || *end != '\0' || value == 0 || value > 0x1FFFFFFFUL) return false;
+  *id = value;
+  return true;
+}
+
+}  // namespace
+
+const char* PfSaverUsage() {
+  return "usage: contrail [mode] [options]\n"
+         "modes:\n"
+         "  -s                 full screen (the default); ends on a key, a click or a\n"
+         "                     mouse move\n"
+         "  -p ID              preview inside the X window ID\n"
+         "  -c                 settings (there are none)\n"
+         "  -a                 change password (nothing to do)\n"
+         "  -window            an ordinary window of 800x600\n"
+         "  -geometry WxH      an ordinary window of that size (+X+Y places it)\n"
+         "  -root              draw into XSCREENSAVER_WINDOW, or the root window\n"
+         "  -window-id ID      draw into the X window ID\n"
+         "  --headless         no display: a virtual window\n"
+         "options:\n"
+         "  --size WxH         the virtual window's size (default 800x600)\n"
+         "  --frames N         end after N frames\n"
+         "  --seconds S        end after S seconds of animation time\n"
+         "  --dump DIR         write the frames as DIR/frame_00001.png, ...\n"
+         "  --every K          with --dump, only every K-th frame\n"
+         "  --record FILE      record the frames with ffmpeg (.mp4 or .gif)\n"
+         "  --data DIR         the directory that holds the show\n"
+         "  --bpp 8|16         the display depth the library sees\n"
+         "  -h, --help         this text\n"
+         "--size, --dump, --every and --record imply --headless.\n";
+}
+
+PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
+                                  PfSaverOptions* options, char* error, int errorSize) {
+  *options = PfSaverOptions();
+  if (errorSize > 0) error[0] = '\0';
+  Parser p{argc, argv, 1, error, errorSize};
+  bool headless = false;          // --headless
+  const char* headlessOption = nullptr;  // the first option that implies it
+  const char* displayOption = nullptr;   // the last display mode option
+
+  while (p.next < argc && !p.failed) {
+    const char* word = argv[p.next++];
+    // "--name=value" carries its value; single-dash options never do.
+    char name[64];
+    const char* inlineValue = nullptr;
+    const char* equals = strncmp(word, "--", 2) == 0 ? strchr(word, '=') : nullptr;
+    if (equals && static_cast<size_t>(equals - word) < sizeof name) {
+      memcpy(name, word, static_cast<size_t>(equals - word));
+      name[equals - word] = '\0';
+      inlineValue = equals + 1;
+    } else {
+      snprintf(name, sizeof name, "%s", word);
+    }
+    long number;
+
+    if (!strcmp(name, "-h") || !strcmp(name, "--help") || !strcmp(name, "-help")) {
+      return PF_PARSE_HELP;
+    } else if (!strcmp(name, "-s")) {
+      options->mode = PF_SAVER_FULL_SCREEN;
+      displayOption = word;
+    } else if (!strcmp(name, "-p") || !strcmp(name, "-window-id")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseWindowId(value, &options->windowId)) {
+        p.Fail("%s: \"%s\" is not a window id (like 0x1e00007)", name, value);
+        break;
+      }
+      options->mode = !strcmp(name, "-p") ? PF_SAVER_PREVIEW : PF_SAVER_WINDOW_ID;
+      options->windowFromEnv = false;
+      displayOption = name[1] == 'p' ? "-p" : "-window-id";
+    } else if (!strcmp(name, "-c")) {
+      options->mode = PF_SAVER_CONFIGURE;
+      displayOption = nullptr;
+    } else if (!strcmp(name, "-a")) {
+      options->mode = PF_SAVER_PASSWORD;
+      displayOption = nullptr;
+    } else if (!strcmp(name, "-window")) {
+      options->mode = PF_SAVER_WINDOW;
+      displayOption = word;
+    } else if (!strcmp(name, "-geometry")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseSize(value, true, &options->width, &options->height, &options->x, &options->y)) {
+        p.Fail("-geometry: \"%s\" is not a size like 800x600", value);
+        break;
+      }
+      options->mode = PF_SAVER_WINDOW;
+      displayOption = "-geometry";
+    } else if (!strcmp(name, "-root")) {
+      options->mode = PF_SAVER_ROOT;
+      displayOption = word;
+    } else if (!strcmp(name, "--headless")) {
+      headless = true;
+    } else if (!strcmp(name, "--size")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseSize(value, false, &options->width, &options->height, nullptr, nullptr)) {
+        p.Fail("--size: \"%s\" is not a size like 800x600", value);
+        break;
+      }
+      if (!headlessOption) headlessOption = "--size";
+    } else if (!strcmp(name, "--frames")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseLong(value, 1, 1000000000L, &number)) {
+        p.Fail("--frames: \"%s\" is not a number of frames (1 or more)", value);
+        break;
+      }
+      options->frames = number;
+    } else if (!strcmp(name, "--seconds")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      char* end;
+      errno = 0;
+      double seconds = strtod(value, &end);
+      if (end == value || *end != '\0' || errno != 0 || !(seconds > 0) || seconds > 1e7) {
+        p.Fail("--seconds: \"%s\" is not a number of seconds (above 0)", value);
+        break;
+      }
+      options->seconds = seconds;
+    } else if (!strcmp(name, "--dump")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!*value) {
+        p.Fail("--dump needs a directory");
+        break;
+      }
+      options->dumpDir = value;
+      if (!headlessOption) headlessOption = "--dump";
+    } else if (!strcmp(name, "--every")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseLong(value, 1, 1000000000L, &number)) {
+        p.Fail("--every: \"%s\" is not a number (1 or more)", value);
+        break;
+      }
+      options->every = static_cast<int>(number);
+      if (!headlessOption) headlessOption = "--every";
+    } else if (!strcmp(name, "--record")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      const char* dot = strrchr(value, '.');
+      if (!dot || (strcmp(dot, ".mp4") != 0 && strcmp(dot, ".gif") != 0)) {
+        p.Fail("--record: \"%s\" must end in .mp4 or .gif", value);
+        break;
+      }
+      options->recordFile = value;
+      if (!headlessOption) headlessOption = "--record";
+    } else if (!strcmp(name, "--data")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!*value) {
+        p.Fail("--data needs a directory");
+        break;
+      }
+      options->dataDir = value;
+    } else if (!strcmp(name, "--bpp")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseLong(value, 8, 16, &number) || (number != 8 && number != 16)) {
+        p.Fail("--bpp: \"%s\" must be 8 or 16", value);
+        break;
+      }
+      options->bpp = static_cast<int>(number);
+    } else {
+      p.Fail("unknown option \"%s\" (see --help)", word);
+    }
+  }
+  if (p.failed) return PF_PARSE_ERROR;
+
+  if (options->mode == PF_SAVER_CONFIGURE || options->mode == PF_SAVER_PASSWORD) {
+    return PF_PARSE_RUN;
+  }
+  bool wantsHeadless = headless || headlessOption;
+  if (wantsHeadless && displayOption) {
+    p.Fail("%s cannot be combined with %s", headless ? "--headless" : headlessOption,
+           displayOption);
+    return PF_PARSE_ERROR;
+  }
+  if (wantsHeadless) {
+    options->mode = PF_SAVER_HEADLESS;
+    return PF_PARSE_RUN;
+  }
+  options->modeGiven = displayOption != nullptr;
+
+  // xscreensaver names the window it wants drawn in: with -root, or with no mode at all.
+  if (envWindow && *envWindow && (options->mode == PF_SAVER_ROOT || !displayOption)) {
+    if (!ParseWindowId(envWindow, &options->windowId)) {
+      p.Fail("XSCREENSAVER_WINDOW: \"%s\" is not a window id", envWindow);
+      return PF_PARSE_ERROR;
+    }
+    options->mode = PF_SAVER_ROOT;
+    options->windowFromEnv = true;
+    options->modeGiven = true;
+  }
+  return PF_PARSE_RUN;
+}

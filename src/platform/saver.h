@@ -1,0 +1,42 @@
+// The screen-saver library contract: the names and types through which the stand-in
+// (process entry, command-line modes, the screen-saver window, ending on input) calls
+// the program's window procedure, configuration dialog procedure and dialog-class hook.
+// Message numbers have Win32's values; handles are the seam's.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+typedef PfWindow HWND;
+typedef void* HINSTANCE;
+typedef unsigned UINT;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef int BOOL;
+
+enum : UINT {
+  WM_CREATE = 0x0001,
+  WM_DESTROY = 0x0002,
+  WM_CLOSE = 0x0010,
+  WM_ERASEBKGND = 0x0014,
+  WM_INITDIALOG = 0x0110,
+};
+#ifndef FALSE
+#define FALSE 0
+#define TRUE 1
+#endif
+
+// Supplied by the program.
+LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL RegisterDialogClasses(HINSTANCE instance);
+
+// Supplied by the stand-in.
+LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The module instance handle as the stand-in holds it.
+HINSTANCE PfInstance();
+
+// Runs the screen saver as the command line asks; returns the process exit status.
+int PfSaverMain(int argc, char** argv);

@@ -1,0 +1,305 @@
+// The screen-saver library's part on Linux: reads the command line, picks the backend and
+// the window (full screen, a window of its own, one given by id, or headless), sends
+// WM_CREATE, WM_ERASEBKGND and WM_DESTROY to ScreenSaverProc on this, the window thread,
+// and decides when the screen saver ends. It calls nothing of the program but the three
+// hooks of saver.h.
+#include <errno.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/saver.h"
+
+#ifndef CONTRAIL_DATA_DIR
+#define CONTRAIL_DATA_DIR ""
+#endif
+#ifndef CONTRAIL_BUILD_DATA_DIR
+#define CONTRAIL_BUILD_DATA_DIR ""
+#endif
+
+namespace {
+
+// The pointer may drift this far (pixels, either axis) before it ends the full screen.
+constexpr int kMotionSlack = 10;
+// Input in the first moments after start is the tail of whatever started the saver.
+constexpr uint32_t kSettleMs = 1000;
+// A window being resized by hand sends many sizes; the library is bound again only once
+// the size has held this long.
+constexpr uint32_t kResizeSettleMs = 300;
+// How often a window that is not ours is checked for having gone away.
+constexpr uint32_t kAliveCheckMs = 1000;
+constexpr int kPollMs = 50;
+
+int instanceToken;
+
+int Complain(int status, const char* format, ...) {
+  fputs("contrail: ", stderr);
+  va_list args;
+  va_start(args, format);
+  vfprintf(stderr, format, args);
+  va_end(args);
+  fputc('\n', stderr);
+  return status;
+}
+
+bool IsDirectory(const char* path) {
+  struct stat info;
+  return path && *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Like mkdir -p; true when the directory exists afterwards.
+bool MakeDirectories(const std::string& path) {
+  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    std::string part = path.substr(0, slash);
+    if (!part.empty() && mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return IsDirectory(path.c_str());
+}
+
+// The directory that stands for the system directory: --data, else the installed show,
+// else the build tree's copy. Empty when none exists.
+std::string DataDirectory(const PfSaverOptions& options) {
+  const char* chosen = nullptr;
+  if (options.dataDir) {
+    if (IsDirectory(options.dataDir)) chosen = options.dataDir;
+  } else if (IsDirectory(CONTRAIL_DATA_DIR)) {
+    chosen = CONTRAIL_DATA_DIR;
+  } else if (IsDirectory(CONTRAIL_BUILD_DATA_DIR)) {
+    chosen = CONTRAIL_BUILD_DATA_DIR;
+  }
+  if (!chosen) return std::string();
+  char resolved[PATH_MAX];
+  return realpath(chosen, resolved) ? std::string(resolved) : std::string(chosen);
+}
+
+void RecordHook(const unsigned char* rgb, int width, int height, void*) {
+  PfRecordFrame(rgb, width, height);
+}
+
+struct Run {
+  PfWindow window = nullptr;
+  bool x11 = false;
+  PfSaverMode mode = PF_SAVER_FULL_SCREEN;
+  long frames = -1;      // x11: end after this many frames
+  double seconds = -1;   // x11: end after this much wall time
+  int signals = -1;      // signalfd of SIGTERM, SIGINT, SIGHUP
+};
+
+// The window thread's loop: returns when the screen saver is to end.
+void WaitForEnd(const Run& run) {
+  uint32_t start = PfWallMillis();
+  bool settled = false;
+  int anchorX = 0, anchorY = 0;
+  bool resizePending = false;
+  uint32_t resizeAt = 0, aliveCheckAt = start;
+  bool fullScreen = run.mode == PF_SAVER_FULL_SCREEN;
+  bool ownWindow = run.mode == PF_SAVER_WINDOW;
+  bool foreign = !fullScreen && !ownWindow;
+
+  for (;;) {
+    pollfd fds[2] = {{run.signals, POLLIN, 0}, {run.x11 ? PfX11ConnectionFd() : -1, POLLIN, 0}};
+    poll(fds, run.x11 ? 2 : 1, kPollMs);
+    if (fds[0].revents & POLLIN) {
+      signalfd_siginfo info;
+      if (read(run.signals, &info, sizeof info) > 0) return;
+    }
+    if (!run.x11) {
+      if (PfHeadlessEnded()) return;
+      continue;
+    }
+
+    PfX11Event event;
+    while (PfX11NextEvent(&event)) {
+      switch (event.kind) {
+        case PF_X11_EXPOSE:
+          ScreenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
+          break;
+        case PF_X11_KEY:
+          if (fullScreen || ownWindow) return;
+          break;
+        case PF_X11_BUTTON:
+          if (fullScreen) return;
+          break;
+        case PF_X11_MOTION:
+          if (fullScreen && settled &&
+              (abs(event.x - anchorX) > kMotionSlack || abs(event.y - anchorY) > kMotionSlack)) {
+            return;
+          }
+          break;
+        case PF_X11_CLOSE:
+        case PF_X11_GONE:
+          return;
+        case PF_X11_RESIZE:
+          resizePending = true;
+          resizeAt = PfWallMillis();
+          break;
+      }
+    }
+
+    uint32_t now = PfWallMillis();
+    if (fullScreen && !settled && now - start >= kSettleMs) {
+      settled = true;
+      PfX11PointerRoot(&anchorX, &anchorY);
+    }
+    if (resizePending && now - resizeAt >= kResizeSettleMs) {
+      // Bound again at the new size: the library's drawing size is fixed at binding.
+      resizePending = false;
+      ScreenSaverProc(run.window, WM_CREATE, 0, 0);
+      ScreenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
+    }
+    if (foreign && now - aliveCheckAt >= kAliveCheckMs) {
+      aliveCheckAt = now;
+      if (!PfX11WindowAlive()) return;
+    }
+    if (run.frames > 0 && PfX11FrameCount() >= run.frames) return;
+    if (run.seconds > 0 && now - start >= run.seconds * 1000.0) return;
+  }
+}
+
+PfHeadlessConfig HeadlessConfig(const PfSaverOptions& options) {
+  PfHeadlessConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.displayBits = options.bpp ? options.bpp : 16;
+  if (options.dumpDir) config.dumpDir = options.dumpDir;
+  config.every = options.every;
+  config.maxFrames = options.frames;
+  config.maxSeconds = options.seconds;
+  return config;
+}
+
+}  // namespace
+
+LRESULT DefScreenSaverProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+HINSTANCE PfInstance() { return &instanceToken; }
+
+int PfSaverMain(int argc, char** argv) {
+  PfSaverOptions options;
+  char error[512];
+  switch (PfParseSaverOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"), &options, error,
+                              sizeof error)) {
+    case PF_PARSE_HELP:
+      fputs(PfSaverUsage(), stdout);
+      return 0;
+    case PF_PARSE_ERROR:
+      return Complain(2, "%s", error);
+    case PF_PARSE_RUN:
+      break;
+  }
+  if (options.mode == PF_SAVER_CONFIGURE) {
+    // No dialog template exists: the dialog procedure refuses and nothing is shown.
+    RegisterDialogClasses(PfInstance());
+    ScreenSaverConfigureDialog(nullptr, WM_INITDIALOG, 0, 0);
+    return 0;
+  }
+  if (options.mode == PF_SAVER_PASSWORD) return 0;
+
+  std::string data = DataDirectory(options);
+  if (data.empty()) {
+    if (options.dataDir) return Complain(2, "data directory \"%s\" not found", options.dataDir);
+    return Complain(2, "no data directory: neither %s nor %s exists (use --data DIR)",
+                    CONTRAIL_DATA_DIR, CONTRAIL_BUILD_DATA_DIR);
+  }
+  PfSetSystemDirectory(data.c_str());
+
+  // Blocked before any thread starts, so that every thread inherits the mask and the
+  // signals arrive only through the descriptor the loop waits on.
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  sigaddset(&endSignals, SIGTERM);
+  sigaddset(&endSignals, SIGINT);
+  sigaddset(&endSignals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+  Run run;
+  run.mode = options.mode;
+  run.signals = signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (run.signals < 0) return Complain(1, "signalfd: %s", strerror(errno));
+
+  if (options.mode != PF_SAVER_HEADLESS) {
+    PfX11Options x11;
+    x11.displayBits = options.bpp;
+    switch (options.mode) {
+      case PF_SAVER_WINDOW:
+        x11.mode = PF_X11_WINDOW;
+        x11.width = options.width;
+        x11.height = options.height;
+        x11.x = options.x;
+        x11.y = options.y;
+        break;
+      case PF_SAVER_PREVIEW:
+      case PF_SAVER_WINDOW_ID:
+        x11.mode = PF_X11_INTO;
+        x11.windowId = options.windowId;
+        break;
+      case PF_SAVER_ROOT:
+        x11.mode = PF_X11_INTO;
+        x11.useRoot = options.windowId == 0;
+        x11.windowId = options.windowId;
+        break;
+      default:
+        x11.mode = PF_X11_FULL_SCREEN;
+        break;
+    }
+    switch (PfX11Open(x11, &run.window, error, sizeof error)) {
+      case PF_X11_OK:
+        run.x11 = true;
+        run.frames = options.frames;
+        run.seconds = options.seconds;
+        break;
+      case PF_X11_NO_DISPLAY:
+        // Only a bounded run that asked for no display may go on without one.
+        if (options.modeGiven || (options.frames < 0 && options.seconds < 0)) {
+          return Complain(1, "%s; use --headless to run without a display", error);
+        }
+        Complain(0, "%s; running headless", error);
+        run.mode = PF_SAVER_HEADLESS;
+        break;
+      case PF_X11_BAD_WINDOW:
+        return Complain(2, "%s", error);
+      case PF_X11_BAD_VISUAL:
+        return Complain(1, "%s", error);
+    }
+  }
+
+  if (!run.x11) {
+    PfHeadlessConfig config = HeadlessConfig(options);
+    if (!config.dumpDir.empty() && !MakeDirectories(config.dumpDir)) {
+      return Complain(2, "cannot create directory \"%s\": %s", config.dumpDir.c_str(),
+                      strerror(errno));
+    }
+    if (options.recordFile) {
+      if (!PfRecordStart(options.recordFile, config.width, config.height, error, sizeof error)) {
+        return Complain(2, "%s", error);
+      }
+      PfHeadlessSetFrameHook(RecordHook, nullptr);
+    }
+    run.window = PfHeadlessOpen(config);
+  }
+
+  ScreenSaverProc(run.window, WM_CREATE, 0, 0);
+  ScreenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
+  WaitForEnd(run);
+  ScreenSaverProc(run.window, WM_DESTROY, 0, 0);
+
+  int status = 0;
+  if (options.recordFile && !run.x11) {
+    PfHeadlessSetFrameHook(nullptr, nullptr);
+    if (!PfRecordFinish()) status = 1;
+  }
+  if (run.x11) PfX11Close();
+  close(run.signals);
+  return status;
+}

@@ -1,0 +1,18 @@
+// Raster primitives: pixels, lines, rectangles and span-filled polygons, discs and
+// ellipses written straight into a frame buffer through its row table, in 8 or 16 bits.
+// No clipping here: callers (draw2d/) clip first. Calls display/ for colour conversion.
+#pragma once
+
+#include "display/display.h"
+
+void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color);
+void DzRasterLine(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color);
+int DzRasterRect(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color);
+void DzRasterResetSpans(DzFrameBuffer* fb);
+int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices);
+int DzRasterCircle(DzFrameBuffer* fb, DzPoint2 centre, int radius);
+int DzRasterEllipse(DzFrameBuffer* fb, DzPoint2 centre, int radiusX, int radiusY);
+int DzRasterFillSpans(DzFrameBuffer* fb, DzColor color);
+void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1);
+void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value);
+void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value);

@@ -1,0 +1,108 @@
+// Pixel writers: single pixels, runs of one row with 32-bit stores, rectangles, and the
+// fill of the crossings a shape left in the span table. 8-bit frame buffers hold palette
+// indices, 16-bit ones 5:5:5 words. Multi-byte stores go through memcpy so that rows of
+// any alignment are written without aliasing games; the compiler turns them into plain
+// stores.
+#include <cstdint>
+#include <cstring>
+
+#include "raster/raster.h"
+
+static unsigned char Index8(DzColor color) {
+  unsigned char index;
+  DzColorToIndex(&index, color);
+  return index;
+}
+
+static unsigned short Pixel16(DzColor color) {
+  unsigned short pixel;
+  DzColorToPixel16(&pixel, color);
+  return pixel;
+}
+
+static inline void Store16(unsigned char* row, int x, unsigned short value) {
+  std::memcpy(row + 2 * x, &value, 2);
+}
+
+void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color) {
+  if (!fb || fb->valid != 1) return;
+  // Callers clip; this check only keeps a caller's mistake inside the frame buffer.
+  if (x < 0 || x >= fb->width || y < 0 || y >= fb->height) return;
+  if (fb->bitsPerPixel < 16)
+    fb->rows[y][x] = Index8(color);
+  else
+    Store16(fb->rows[y], x, Pixel16(color));
+}
+
+void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
+  if (x1 < x0) return;
+  int count = x1 - x0 + 1;
+  uint32_t quad = value * 0x01010101u;
+  unsigned char* p = row + x0;
+  for (int i = count / 4; i > 0; --i, p += 4) std::memcpy(p, &quad, 4);
+  for (int i = count % 4; i > 0; --i) *p++ = value;
+}
+
+void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) {
+  if (x1 < x0) return;
+  // Odd ends are written alone so that every 32-bit store starts at an even column.
+  if (x0 & 1) Store16(row, x0++, value);
+  if (!(x1 & 1)) Store16(row, x1--, value);
+  if (x0 >= x1) return;
+  uint32_t pair = value | (uint32_t)value << 16;
+  unsigned char* p = row + 2 * x0;
+  for (int i = (x1 - x0 + 1) / 2; i > 0; --i, p += 4) std::memcpy(p, &pair, 4);
+}
+
+// Columns x0..x1 of rows y0..y1, already inside the frame buffer.
+static void FillBlock(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color) {
+  if (fb->bitsPerPixel < 16) {
+    unsigned char value = Index8(color);
+    for (int y = y0; y <= y1; ++y) DzRasterSpanRow8(fb->rows[y], x0, x1, value);
+  } else {
+    unsigned short value = Pixel16(color);
+    for (int y = y0; y <= y1; ++y) DzRasterSpanRow16(fb->rows[y], x0, x1, value);
+  }
+}
+
+int DzRasterRect(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color) {
+  if (!fb || fb->valid != 1) return 1;
+  if (y1 < y0) return 0;
+  int left = x0 < x1 ? x0 : x1;
+  int right = x0 < x1 ? x1 : x0;
+  // Callers clip; cutting to the frame buffer only contains a caller's mistake.
+  if (left < 0) left = 0;
+  if (right > fb->width - 1) right = fb->width - 1;
+  if (y0 < 0) y0 = 0;
+  if (y1 > fb->height - 1) y1 = fb->height - 1;
+  if (left <= right) FillBlock(fb, left, y0, right, y1, color);
+  return 0;
+}
+
+// Paints the crossing pairs of rows top..bottom with the row writer for the depth.
+template <typename Value, typename Writer>
+static void PaintSpans(DzFrameBuffer* fb, int top, int bottom, Value value, Writer write) {
+  int maxX = fb->width - 1;
+  for (int y = top; y <= bottom; ++y) {
+    const int* entry = fb->spans + size_t(y) * DZ_SPAN_INTS;
+    int count = entry[0];
+    // An odd last crossing has no partner and is ignored.
+    for (int j = 1; j + 1 <= count; j += 2) {
+      int x0 = entry[j] < 0 ? 0 : entry[j];
+      int x1 = entry[j + 1] > maxX ? maxX : entry[j + 1];
+      write(fb->rows[y], x0, x1, value);
+    }
+  }
+}
+
+int DzRasterFillSpans(DzFrameBuffer* fb, DzColor color) {
+  if (!fb || fb->valid != 1) return 1;
+  if (fb->spanBottom < fb->spanTop) return 0;
+  int top = fb->spanTop < 0 ? 0 : fb->spanTop;
+  int bottom = fb->spanBottom > fb->height - 1 ? fb->height - 1 : fb->spanBottom;
+  if (fb->bitsPerPixel < 16)
+    PaintSpans(fb, top, bottom, Index8(color), DzRasterSpanRow8);
+  else
+    PaintSpans(fb, top, bottom, Pixel16(color), DzRasterSpanRow16);
+  return 0;
+}

@@ -1,0 +1,110 @@
+// The render-list node: a fixed header (drawing-order links, sort-tree children,
+// colour, depth, type) followed by a payload whose layout depends on the type. Shared
+// by the render list (render/) and the model and picture renderers, which queue their
+// own entries (types 9 and 10) with DzNewNode and fill the payload themselves.
+#pragma once
+
+#include <cstddef>
+
+#include "render/render.h"
+
+struct DzSurfModel;  // surf/surf.h
+struct DzPicture;    // the picture renderer
+
+enum {
+  DZ_NODE_POINT = 1,
+  DZ_NODE_LINE = 2,
+  DZ_NODE_SPHERE = 3,
+  DZ_NODE_POLYGON = 6,
+  DZ_NODE_MARKER = 7,
+  DZ_NODE_TEXT = 8,
+  DZ_NODE_SURF = 9,
+  DZ_NODE_PICT = 10,
+  DZ_NODE_SMOOTH = 11,
+  DZ_NODE_TYPES = 12  // size-table entries, indexed by type (0 unused)
+};
+
+struct DzNode {
+  DzNode* prev;   // previous in drawing order (farther or equal depth)
+  DzNode* next;   // next in drawing order (nearer or equal depth)
+  DzNode* left;   // sort-tree child holding greater depths
+  DzNode* right;  // sort-tree child holding smaller or equal depths
+  DzColor colour;
+  float depth;  // eye-space z; greater is farther
+  int type;     // 1..11
+};
+
+// --- payloads, all eye space; each follows the header directly -----------------------------
+struct DzPointPayload {  // 1
+  DzVector point;
+};
+struct DzLinePayload {  // 2
+  int crossesNear;
+  DzVector points[2];
+};
+struct DzSpherePayload {  // 3
+  DzVector centre;
+  float radius;  // world units
+};
+struct DzPolygonPayload {  // 6, and the size of the reserved types 4 and 5
+  int crossesNear;
+  int count;
+  DzVector* vertices;  // count points from the main work area
+  int shaded;          // 1: lit from the normal at drawing time
+  DzVector centre;
+  DzVector normal;
+};
+struct DzMarkerPayload {  // 7
+  DzVector point;
+  int marker;
+};
+struct DzTextPayload {  // 8
+  DzVector point;
+  int alignH, alignV;
+  int lineCount;
+  char** lines;  // copied lines, ended by a null entry; null when the copy failed
+};
+struct DzSurfPayload {  // 9
+  int crossesNear;
+  DzFrame modelToEye;
+  const DzSurfModel* model;
+};
+struct DzPictPayload {  // 10
+  int crossesNear;
+  DzFrame modelToEye;
+  const DzPicture* picture;
+};
+struct DzSmoothPayload {  // 11
+  int crossesNear;
+  int count;
+  DzVector centre;
+  DzVector* vertices;  // count points
+  DzVector* normals;   // count normals, one per vertex
+};
+
+// Bytes of header plus payload per type (types 4 and 5 keep the type-6 size, 0 unused).
+extern const size_t DzNodeSize[DZ_NODE_TYPES];
+
+// The payload of a node, read as the record of its type.
+template <typename T>
+inline T* DzNodePayload(DzNode* node) {
+  return reinterpret_cast<T*>(node + 1);
+}
+template <typename T>
+inline const T* DzNodePayload(const DzNode* node) {
+  return reinterpret_cast<const T*>(node + 1);
+}
+
+// Work-area memory that a queued node is or refers to (the node itself, text copies):
+// its start aligned to alignment (1, 2, 4 or 8), and refused when the main area would be
+// left with less than the reserve that the flush needs for its own scratch. Null when
+// exhausted.
+void* DzWorkAllocQueued(size_t size, size_t alignment);
+// The same for a DzWorkMarkAlloc-style array in the main area (vertex arrays), so that
+// the caller can release it to the mark when the primitive turns out invisible.
+void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size);
+
+// Bytes of the main work area kept free for the flush: projecting, near-clipping and
+// screen-clipping a polygon at drawing time takes scratch memory, and a primitive that
+// was queued must still be drawable when the queue side has used everything else.
+enum { DZ_FLUSH_RESERVE = 8192 };

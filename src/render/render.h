@@ -1,0 +1,135 @@
+// The 3D pipeline's render state: projection, eye, model transform and its stack,
+// shadow frame, light, the three per-frame work areas and the consumer switches.
+// Calls math/ and display/.
+#pragma once
+
+#include <cstddef>
+
+#include "display/display.h"
+#include "math/math.h"
+
+struct DzProjection {
+  int width, height;
+  int centerX, centerY;
+  float magX, magY;
+  float nearZ, farZ;
+};
+
+// A mark into the main work area (its used count).
+typedef size_t DzWorkMark;
+
+// --- render state -------------------------------------------------------------------------------
+void DzInitRenderState(void* area, size_t size);
+void DzSetSecondWorkArea(void* base, size_t size);
+void DzSetThirdWorkArea(void* base, size_t size);
+void* DzWorkAlloc(size_t size);
+void* DzWorkMarkAlloc(DzWorkMark* mark, size_t size);
+void DzWorkRelease(DzWorkMark mark);
+// Bytes used in the main work area (for tests and the benchmarks).
+size_t DzWorkUsed();
+
+int DzSetProjectionMode(int mode);
+int DzSetShadMode(int mode);
+int DzSetOrthoDist(float distance);
+void DzSetProjection(const DzProjection* projection);
+void DzSetEye(const DzPosAtt* eye);
+void DzSetLightPosition(const DzVector* position);
+void DzSetModelTransform(const DzPosAtt* pose);
+void DzResetModelTransform();
+int DzPushTransform(const DzPosAtt* local);
+int DzPopTransform();
+void DzSetShadowFrame(const DzPosAtt* pose);
+
+// --- read access for the drawing code ------------------------------------------------------------
+struct DzRenderExtents {
+  float left, right, top, bottom;  // half-widths of the view in units of x/z and y/z
+};
+const DzProjection* DzGetProjection();
+const DzRenderExtents* DzGetExtents();
+int DzGetProjectionMode();
+float DzGetOrthoDist();
+int DzGetShadMode();
+const DzFrame* DzGetEyeFrame();
+const DzFrame* DzGetModelFrame();
+const DzFrame* DzGetModelToEye();
+const DzFrame* DzGetShadowFrame();
+const DzVector* DzGetLightPosition();
+const DzVector* DzGetEyeLight();
+int DzGetTransformDepth();
+
+// Switches of the optional consumers (hard copy, image renderer, scene capture).
+struct DzConsumerSwitches {
+  int hardCopy;
+  int imageRender;
+  int depthTest;
+  int imageWidth, imageHeight;
+  int capture;
+  int captureFormat;
+};
+DzConsumerSwitches* DzGetSwitches();
+
+// --- visibility, near-plane clipping, projection ------------------------------------------------
+// 1 when the eye-space points may be visible, 0 when all lie outside one plane of the view
+// volume; crossesNear becomes 1 when a point is closer than the near distance. Dispatches
+// on the projection mode.
+int DzTestVisible(int* crossesNear, int count, const DzVector* points);
+int DzTestVisiblePerspective(int* crossesNear, int count, const DzVector* points);
+int DzTestVisibleOrtho(int* crossesNear, int count, const DzVector* points);
+// The eight corners of a box; box[0] holds the minimum, box[1] the maximum of x, y and z.
+int DzTestBoxVisible(int* crossesNear, const DzVector box[2]);
+// The part of the segment with z > nearZ (flattened onto the plane when none is).
+void DzClipSegmentNear(DzVector out[2], const DzVector in[2], float nearZ);
+// The part of the polygon with z > nearZ; out must have room for 2 x count points.
+void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* in, float nearZ);
+// Eye space to pixels (the ortho distance for z in orthographic mode), truncated toward zero.
+void DzProjectPoint(DzPoint2* out, const DzVector* p);
+// A world radius at depth z in pixels along the axis of the given magnification.
+int DzProjectRadius(float radius, float z, float magnification);
+
+// --- render list and 3D primitives ------------------------------------------------------------------
+struct DzNode;  // a render-list node: header and a payload by type (render/node.h)
+// Empties the list (the nodes stay in the work areas until DzSetEye resets them).
+void DzClearRenderList();
+// The farthest node; follow next for the drawing order. Null when empty.
+DzNode* DzFirstNode();
+// A node of the type inserted at the depth, colour black and payload unset; null when the
+// work areas ran out.
+DzNode* DzNewNode(int type, float depth);
+
+// Queued, drawn by the flush: 0 when queued or invisible, 1 when the work areas ran out.
+int DzPoint3(const DzVector* point, DzColor color);
+int DzLine3(const DzVector* p0, const DzVector* p1, DzColor color);
+int DzSphere3(const DzVector* centre, float radius, DzColor color);
+// Two-sided.
+int DzPolygon3(int count, const DzVector* points, DzColor color);
+// One-sided: dropped when the normal faces away; centre may be null (the vertex average).
+int DzPolygon3Facing(int count, const DzVector* points, const DzVector* centre, const DzVector* normal,
+                     DzColor color);
+int DzPolygon3Smooth(int count, const DzVector* points, const DzVector* normals, DzColor color);
+int DzMarker3(const DzVector* point, DzColor color, int marker);
+// lines: null-terminated; they are copied.
+int DzText3(const DzVector* point, const char* const* lines, DzColor color, int alignH, int alignV);
+int DzText3(const DzVector* point, const char* text, DzColor color, int alignH, int alignV);
+
+// Immediate: drawn into the frame buffer at once.
+void DzPoint3Now(const DzVector* point, DzColor color);
+void DzLine3Now(const DzVector* p0, const DzVector* p1, DzColor color);
+void DzPolygon3Now(int count, const DzVector* points, DzColor color);
+void DzMarker3Now(const DzVector* point, DzColor color, int marker);
+void DzText3Now(const DzVector* point, const char* const* lines, DzColor color, int alignH, int alignV);
+void DzText3Now(const DzVector* point, const char* text, DzColor color, int alignH, int alignV);
+// The shape projected straight down onto the shadow frame's ground plane. The line
+// always returns 1; the polygon 0, or 1 when the work areas ran out.
+int DzShadowLine3(const DzVector* p0, const DzVector* p1, DzColor color);
+int DzShadowPolygon3(int count, const DzVector* points, DzColor color);
+
+// --- flush, shading, backdrop -----------------------------------------------------------------------
+// Draws the render list farthest first; the list is kept.
+void DzFlushRenderList();
+// The lit colour of a surface point with the given normal (both eye space).
+void DzShadeColor(DzColor* out, DzColor base, const DzVector* point, const DzVector* normal);
+// Fills the drawing area with ground and sky, split at the current eye's horizon.
+void DzDrawBackdrop(DzColor ground, DzColor sky);
+void DzFillScreen(DzColor color);
+// The horizon as a long screen segment x0, y0, x1, y1.
+void DzHorizonLine(int segment[4]);

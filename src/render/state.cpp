@@ -1,0 +1,238 @@
+// The render state: projection and its view extents, projection and shading modes,
+// eye, model transform with its 16-deep stack, shadow frame, light, the three per-frame
+// work areas and the consumer switches. Setting the eye starts a frame. The render list
+// itself lives in list.cpp; this file only empties it.
+#include <cstdint>
+#include <cstdio>
+
+#include "render/render.h"
+
+namespace {
+
+enum { STACK_DEPTH = 16 };
+
+// A bump-allocated area: [base, base + used) is handed out, the rest is free.
+struct WorkArea {
+  size_t capacity;
+  size_t used;
+  unsigned char* base;
+};
+
+struct RenderState {
+  DzProjection projection;
+  DzRenderExtents extents;
+  int projectionMode;  // 0 perspective, 1 orthographic
+  float orthoDist;
+  int shadMode;  // 0 flat, 1 shaded
+  DzFrame eye;
+  DzFrame model;
+  DzFrame modelToEye;  // always DzFrameRelative(model, eye)
+  DzFrame shadow;
+  DzFrame stack[STACK_DEPTH];
+  int depth;
+  DzVector light;     // world space
+  DzVector eyeLight;  // the light seen from the eye
+  WorkArea main, second, third;
+  DzConsumerSwitches switches;
+};
+
+constexpr DzFrame kIdentity = {{0, 0, 0}, {0, 0, 0}, 0, 1, 0, 1, 0, 1};
+constexpr DzVector kDefaultLight = {0, 10000, -5000};
+
+// --- render state --------------------------------------------------------------------------------
+// One instance for the library, touched only by the render thread. Valid from program
+// start (identity frames, empty work areas); DzInitRenderState installs the main area.
+RenderState gState = {
+    {},
+    {},
+    0,
+    128.0f,
+    0,
+    kIdentity,
+    kIdentity,
+    kIdentity,
+    kIdentity,
+    {},
+    0,
+    kDefaultLight,
+    kDefaultLight,
+    {0, 0, nullptr},
+    {0, 0, nullptr},
+    {0, 0, nullptr},
+    {},
+};
+
+void UpdateModelToEye() { DzFrameRelative(&gState.modelToEye, &gState.model, &gState.eye); }
+
+// The eye-space light: world-to-body by the eye attitude of (light - eye position).
+void UpdateEyeLight() {
+  DzVector offset = {gState.light.x - gState.eye.position.x, gState.light.y - gState.eye.position.y,
+                     gState.light.z - gState.eye.position.z};
+  DzWorldToBody(&gState.eyeLight, &gState.eye, &offset);
+}
+
+// Sizes are rounded up to whole 4-byte units; 0 when the rounding would wrap.
+size_t RoundUp4(size_t size) {
+  if (size > SIZE_MAX - 3) return 0;
+  return (size + 3) & ~size_t(3);
+}
+
+// used + size <= capacity, written so that neither side can wrap.
+bool Fits(const WorkArea& area, size_t size) {
+  return area.base != nullptr && area.used <= area.capacity && size <= area.capacity - area.used;
+}
+
+void* Take(WorkArea& area, size_t size) {
+  void* block = area.base + area.used;
+  area.used += size;
+  return block;
+}
+
+}  // namespace
+
+void DzInitRenderState(void* area, size_t size) {
+  gState.main = {size, 0, static_cast<unsigned char*>(area)};
+  gState.projectionMode = 0;
+  gState.orthoDist = 128.0f;
+  gState.shadMode = 0;
+  DzClearRenderList();
+  gState.eye = kIdentity;
+  gState.model = kIdentity;
+  gState.modelToEye = kIdentity;
+  gState.shadow = kIdentity;
+  gState.depth = 0;
+  gState.light = kDefaultLight;
+  UpdateEyeLight();
+}
+
+void DzSetSecondWorkArea(void* base, size_t size) {
+  gState.second = {size, 0, static_cast<unsigned char*>(base)};
+}
+
+void DzSetThirdWorkArea(void* base, size_t size) {
+  gState.third = {size, 0, static_cast<unsigned char*>(base)};
+}
+
+// Third area first, then the second, then the main one: the optional areas take the
+// load off the main area that the marks of DzWorkMarkAlloc refer to.
+void* DzWorkAlloc(size_t size) {
+  size_t rounded = RoundUp4(size);
+  if (rounded < size) return nullptr;
+  WorkArea* order[3] = {&gState.third, &gState.second, &gState.main};
+  for (WorkArea* area : order)
+    if (Fits(*area, rounded)) return Take(*area, rounded);
+  return nullptr;
+}
+
+void* DzWorkMarkAlloc(DzWorkMark* mark, size_t size) {
+  *mark = gState.main.used;
+  size_t rounded = RoundUp4(size);
+  if (rounded < size || !Fits(gState.main, rounded)) return nullptr;
+  return Take(gState.main, rounded);
+}
+
+void DzWorkRelease(DzWorkMark mark) { gState.main.used = mark; }
+
+size_t DzWorkUsed() { return gState.main.used; }
+
+int DzSetProjectionMode(int mode) {
+  if (mode < 0 || mode > 1) {
+    fprintf(stderr, "DzSetProjectionMode\n");
+    fprintf(stderr, "  Warning : Illegal Parameter %d\n", mode);
+    return 0;
+  }
+  gState.projectionMode = mode;
+  return 1;
+}
+
+int DzSetShadMode(int mode) {
+  if (mode < 0 || mode > 1) {
+    fprintf(stderr, "DzSetShadMode\n");
+    fprintf(stderr, "  Warning : Illegal Parameter %d\n", mode);
+    return 0;
+  }
+  gState.shadMode = mode;
+  return 1;
+}
+
+// Not (distance > 0) rejects zero, negative zero and also NaN, which would otherwise
+// reach every orthographic projection.
+int DzSetOrthoDist(float distance) {
+  if (!(distance > 0.0f)) {
+    fprintf(stderr, "DzSetOrthoDist\n");
+    fprintf(stderr, "  Warning : Illegal Parameter %lf\n", double(distance));
+    return 0;
+  }
+  gState.orthoDist = distance;
+  return 1;
+}
+
+void DzSetProjection(const DzProjection* projection) {
+  const DzProjection& p = *projection;
+  gState.projection = p;
+  gState.extents.left = float(p.centerX) / p.magX;
+  gState.extents.right = float(p.width - p.centerX) / p.magX;
+  gState.extents.top = float(p.centerY) / p.magY;
+  gState.extents.bottom = float(p.height - p.centerY) / p.magY;
+}
+
+// Starts a frame: everything taken from the work areas and the render list of the
+// previous frame is discarded here.
+void DzSetEye(const DzPosAtt* eye) {
+  DzFrameFromPose(&gState.eye, eye);
+  gState.main.used = 0;
+  gState.second.used = 0;
+  gState.third.used = 0;
+  UpdateEyeLight();
+  DzClearRenderList();
+  DzResetModelTransform();
+}
+
+void DzSetLightPosition(const DzVector* position) {
+  gState.light = *position;
+  UpdateEyeLight();
+}
+
+void DzSetModelTransform(const DzPosAtt* pose) {
+  DzFrameFromPose(&gState.model, pose);
+  UpdateModelToEye();
+}
+
+void DzResetModelTransform() {
+  gState.model = kIdentity;
+  UpdateModelToEye();
+}
+
+// The local pose is given in the current model frame's coordinates.
+int DzPushTransform(const DzPosAtt* local) {
+  if (gState.depth >= STACK_DEPTH) return 1;
+  gState.stack[gState.depth++] = gState.model;
+  DzFrame child;
+  DzFrameFromPose(&child, local);
+  DzFrameCompose(&gState.model, &child, &gState.model);
+  UpdateModelToEye();
+  return 0;
+}
+
+int DzPopTransform() {
+  if (gState.depth <= 0) return 1;
+  gState.model = gState.stack[--gState.depth];
+  UpdateModelToEye();
+  return 0;
+}
+
+void DzSetShadowFrame(const DzPosAtt* pose) { DzFrameFromPose(&gState.shadow, pose); }
+
+const DzProjection* DzGetProjection() { return &gState.projection; }
+const DzRenderExtents* DzGetExtents() { return &gState.extents; }
+int DzGetProjectionMode() { return gState.projectionMode; }
+float DzGetOrthoDist() { return gState.orthoDist; }
+int DzGetShadMode() { return gState.shadMode; }
+const DzFrame* DzGetEyeFrame() { return &gState.eye; }
+const DzFrame* DzGetModelFrame() { return &gState.model; }
+const DzFrame* DzGetModelToEye() { return &gState.modelToEye; }
+const DzFrame* DzGetShadowFrame() { return &gState.shadow; }
+const DzVector* DzGetLightPosition() { return &gState.light; }
+const DzVector* DzGetEyeLight() { return &gState.eyeLight; }
+int DzGetTransformDepth() { return gState.depth; }
+DzConsumerSwitches* DzGetSwitches() { return &gState.switches; }

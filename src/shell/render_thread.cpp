@@ -1,0 +1,113 @@
+// The render thread: loads the built-in animation list from the system directory, then
+// plays the loaded animations round-robin until the stop request, or shows the load
+// error when a file failed. Owns the animation table and the load-error message.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "anim/anim.h"
+#include "draw2d/draw2d.h"
+#include "files/files.h"
+#include "shell/shell.h"
+
+static const char kBuiltInList[] =
+    "\"zero_a1.mpa\" \"zero_a2.mpa\" \"zero_a3.mpa\" \"zero_a4.mpa\" \"zero_a5.mpa\" "
+    "\"zero_a6.mpa\" \"zero_a7.mpa\" \"zero_a8.mpa\" \"zero_a9.mpa\" \"zero_aa.mpa\" "
+    "\"zero_ab.mpa\" \"zero_ac.mpa\" \"zero_ad.mpa\"";
+
+enum { kMaxListWords = 256, kPathSize = 256 };
+
+// --- render-thread state ------------------------------------------------------------------
+// Written by the render thread while it runs, by the window thread only while none runs
+// (ArCleanup). The stop request is the one value both threads touch at once.
+static struct {
+  std::atomic<int> stopRequest{0};
+  ArAnimation animations[AR_MAX_ANIMATIONS];
+  DzField fields[AR_MAX_ANIMATIONS];
+  int loadedCount = 0;
+  char loadError[kPathSize] = "";
+  std::string listOverride;
+  bool hasOverride = false;
+} shell;
+
+static const DzColor kLoadErrorColor = {255, 0, 0};  // pure green
+
+void ArSetStopRequest(int value) { shell.stopRequest.store(value); }
+int ArStopRequested() { return shell.stopRequest.load(); }
+int ArLoadedCount() { return shell.loadedCount; }
+const char* ArLoadErrorMessage() { return shell.loadError; }
+
+void ArSetAnimationList(const char* list) {
+  shell.hasOverride = list != nullptr;
+  shell.listOverride = list ? list : "";
+}
+
+int ArLoadMpaList() {
+  // The splitter works in place, so each load splits a fresh copy of the list: a second
+  // load after a repeated window creation must find every name again.
+  std::string list = shell.hasOverride ? shell.listOverride : std::string(kBuiltInList);
+  char* words[kMaxListWords + 1];
+  int count = 0;
+  DzSplitWords(&count, words, kMaxListWords, list.data());
+
+  char directory[kPathSize] = "";
+  PfSystemDirectory(directory, kPathSize);
+
+  shell.loadedCount = 0;
+  shell.loadError[0] = '\0';
+  for (int i = 0; i < count; ++i) {
+    if (shell.loadedCount >= AR_MAX_ANIMATIONS || ArStopRequested()) break;
+    char path[kPathSize];
+    snprintf(path, sizeof path, "%s\\%s", directory, words[i]);
+    int slot = shell.loadedCount;
+    memset(&shell.animations[slot], 0, sizeof shell.animations[slot]);
+    memset(&shell.fields[slot], 0, sizeof shell.fields[slot]);
+    if (ArLoadMPAFile(&shell.animations[slot], &shell.fields[slot], path) != 1) {
+      // Cut to the message buffer: a longer path loses its end.
+      snprintf(shell.loadError, sizeof shell.loadError, "LOAD ERROR : %.*s", kPathSize - 14, path);
+      return 0;
+    }
+    ++shell.loadedCount;
+  }
+  return 1;
+}
+
+int ArPlayOneMpa(ArAnimation* animation, DzField* field) {
+  if (ArPrepareAnimation(animation) != 1) return 1;
+  if (ArStartAnimation(animation, 5000, 100) != 1) return 1;
+  ArPlayAnimation(animation, field);
+  ArStopAnimation(animation);
+  ArFreeFrameTables(animation);
+  return 1;
+}
+
+void ArPlayLoop() {
+  if (shell.loadedCount <= 0) return;
+  int i = 0;
+  while (!ArStopRequested()) {
+    ArAnimation* animation = &shell.animations[i];
+    ArPlayOneMpa(animation, ArHasField(animation) == 1 ? &shell.fields[i] : nullptr);
+    i = (i + 1) % shell.loadedCount;
+  }
+}
+
+void ArRenderThread() {
+  if (ArLoadMpaList() == 1) {
+    ArPlayLoop();
+    return;
+  }
+  // The error line is redrawn until the stop request. A pause of one frame time between
+  // passes keeps this screen from taking a whole processor for a still picture.
+  while (!ArStopRequested()) {
+    DzClearScreen();
+    DzText2({64, 64}, shell.loadError, kLoadErrorColor);
+    DzBlitFrame();
+    PfSleep(50);
+  }
+}
+
+void ArCleanup() {
+  for (int i = 0; i < shell.loadedCount; ++i) ArUnloadAnimation(&shell.animations[i]);
+  DzDestroyDevice();
+}

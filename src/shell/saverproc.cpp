@@ -1,0 +1,52 @@
+// The screen-saver window procedure: binds the library at window creation, starts the
+// render thread at the first background erase, and stops it and releases everything at
+// window destruction. Also the two hooks the screen-saver library calls for the
+// configuration request, which this program answers with nothing.
+#include "display/display.h"
+#include "shell/shell.h"
+
+// --- window-thread state -----------------------------------------------------------------
+// The one render thread, or null. Written only by the window thread.
+static PfThread renderThread = nullptr;
+
+static void RenderThreadEntry(void*) { ArRenderThread(); }
+
+// Sets the stop request, waits for the render thread to end, then releases what it used.
+static void StopRenderThread() {
+  if (!renderThread) return;
+  ArSetStopRequest(1);
+  PfWaitThread(renderThread);
+  renderThread = nullptr;
+  ArCleanup();
+}
+
+LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      StopRenderThread();
+      // A second creation without a thread in between must not strand the frame buffer
+      // of the first; destroying an unbound device does nothing.
+      DzDestroyDevice();
+      DzBindWindow(window);
+      break;
+    case WM_DESTROY:
+      StopRenderThread();
+      break;
+    case WM_ERASEBKGND:
+      // The render thread repaints the whole frame every frame.
+      if (renderThread) return 0;
+      PfFillWindowBlack(window);
+      DzStartup();
+      ArSetStopRequest(0);
+      renderThread = PfStartThread(RenderThreadEntry, nullptr);
+      if (renderThread) PfLowerThreadPriority(renderThread);
+      return 0;
+    default:
+      break;
+  }
+  return DefScreenSaverProc(window, message, wParam, lParam);
+}
+
+BOOL ScreenSaverConfigureDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+BOOL RegisterDialogClasses(HINSTANCE) { return TRUE; }

@@ -1,0 +1,31 @@
+// The screen-saver shell: the window procedure, the render thread and its stop request,
+// the built-in animation list, the endless play loop, frame pacing, the ground grid and
+// the library start-up. Calls anim/ (loading and playback), draw2d/, display/, render/,
+// files/ and the platform seam.
+#pragma once
+
+#include "platform/saver.h"
+
+enum { AR_MAX_ANIMATIONS = 128 };
+
+// The stop request: cleared before the render thread starts, set by the window thread.
+void ArSetStopRequest(int value);
+int ArStopRequested();
+
+void ArRenderThread();
+int ArLoadMpaList();
+void ArPlayLoop();
+struct ArAnimation;
+struct DzField;
+int ArPlayOneMpa(ArAnimation* animation, DzField* field);
+void ArCleanup();
+int DzStartup();
+float DzWaitFrame();
+void DzDrawGroundGrid();
+void DzShowCheck(const char* text);
+
+// Read access for tests and tools.
+int ArLoadedCount();
+const char* ArLoadErrorMessage();
+// Replaces the built-in list text (a copy is kept); null restores the built-in list.
+void ArSetAnimationList(const char* list);

@@ -1,0 +1,211 @@
+// A SURF model as one render-list entry: DzQueueSurf culls the placed model by its box
+// and queues a type-9 node; when the flush reaches it, DzDrawSurfEntry sorts the model's
+// own faces back to front and fills them, lit once per face, clipping at the near plane
+// only when the box reaches in front of it.
+#include <cstdint>
+
+#include "draw2d/draw2d.h"
+#include "render/node.h"
+#include "render/render.h"
+#include "surf/surf.h"
+
+namespace {
+
+// A face in the per-draw sort. Links are indices (-1 for none) rather than pointers, so
+// the array needs only the 4-byte alignment that work-area memory has.
+struct FaceSortNode {
+  int left, right;  // left: smaller depths, drawn after; right: greater or equal, drawn before
+  int next;         // towards nearer faces
+  int prev;         // towards farther faces
+  int face;         // index into the model's faces
+  DzVector point;   // eye space
+  DzVector normal;  // eye space, turned towards the eye for faces seen from behind
+  float depth;      // point.z
+};
+
+// The face sort: a tree threaded into a list while it is built, farthest first. Among
+// equal depths the face inserted later is drawn first.
+struct FaceSort {
+  FaceSortNode* nodes;
+  int root;
+  int head;
+};
+
+void InsertFace(FaceSort* sort, int index) {
+  FaceSortNode* nodes = sort->nodes;
+  FaceSortNode& node = nodes[index];
+  node.left = node.right = node.next = node.prev = -1;
+  if (sort->root < 0) {
+    sort->root = sort->head = index;
+    return;
+  }
+  int at = sort->root;
+  for (;;) {
+    if (nodes[at].depth > node.depth) {
+      if (nodes[at].left >= 0) {
+        at = nodes[at].left;
+        continue;
+      }
+      nodes[at].left = index;  // nearer: drawn right after its parent
+      node.prev = at;
+      node.next = nodes[at].next;
+      if (node.next >= 0) nodes[node.next].prev = index;
+      nodes[at].next = index;
+      return;
+    }
+    if (nodes[at].right >= 0) {
+      at = nodes[at].right;
+      continue;
+    }
+    nodes[at].right = index;  // farther or equal: drawn right before its parent
+    node.next = at;
+    node.prev = nodes[at].prev;
+    if (node.prev >= 0)
+      nodes[node.prev].next = index;
+    else
+      sort->head = index;
+    nodes[at].prev = index;
+    return;
+  }
+}
+
+void ToEye(DzVector* out, const DzFrame& frame, const DzVector& p) {
+  DzBodyToWorld(out, &frame, &p);
+  out->x += frame.position.x;
+  out->y += frame.position.y;
+  out->z += frame.position.z;
+}
+
+// count entries of size bytes from the work areas; null when exhausted or when the
+// size would overflow.
+void* WorkArray(size_t count, size_t size) {
+  if (count > SIZE_MAX / size) return nullptr;
+  return DzWorkAlloc(count * size);
+}
+
+DzColor FaceColour(const DzSurfFace& face, const FaceSortNode& node, bool lit) {
+  if (!lit) return face.colour;
+  DzColor colour;
+  DzShadeColor(&colour, face.colour, &node.point, &node.normal);
+  return colour;
+}
+
+void FillFromProjected(const DzSurfFace& face, const DzPoint2* screen, DzPoint2* polygon, DzColor colour) {
+  for (int i = 0; i < face.vertexCount; i++) polygon[i] = screen[face.indices[i]];
+  DzDrawPolygon2(face.vertexCount, polygon, colour);
+}
+
+}  // namespace
+
+int DzQueueSurf(const DzSurfModel* model, const DzPosAtt* pose) {
+  if (!model || !pose) return 0;
+  const DzConsumerSwitches* switches = DzGetSwitches();
+  if (switches->imageRender || switches->capture) DzCaptureSurf(model, pose);
+
+  DzFrame placed, frame;
+  DzFrameFromPose(&placed, pose);
+  DzFrameCompose(&frame, &placed, DzGetModelToEye());
+  DzVector corners[8];
+  for (int k = 0; k < 8; k++) ToEye(&corners[k], frame, model->corners[k]);
+  int crossesNear;
+  if (!DzTestVisible(&crossesNear, 8, corners)) return 0;
+
+  DzNode* node = DzNewNode(DZ_NODE_SURF, frame.position.z);
+  if (!node) return 1;
+  DzSurfPayload* payload = DzNodePayload<DzSurfPayload>(node);
+  payload->crossesNear = crossesNear;
+  payload->modelToEye = frame;
+  payload->model = model;
+  return 0;
+}
+
+void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crossesNear) {
+  if (!model || !frame || model->faceCount <= 0) return;
+  const int vertexCount = model->vertexCount;
+  const int faceCount = model->faceCount;
+  DzWorkMark mark;
+  DzVector* eye = static_cast<DzVector*>(DzWorkMarkAlloc(&mark, size_t(vertexCount) * sizeof(DzVector)));
+  FaceSort sort = {static_cast<FaceSortNode*>(WorkArray(size_t(faceCount), sizeof(FaceSortNode))), -1, -1};
+  if (!eye || !sort.nodes) {
+    DzWorkRelease(mark);
+    return;
+  }
+
+  for (int v = 0; v < vertexCount; v++) ToEye(&eye[v], *frame, model->vertices[v].position);
+  int largest = 0;
+  int sorted = 0;
+  for (int f = 0; f < faceCount; f++) {
+    const DzSurfFace& face = model->faces[f];
+    if (face.vertexCount > largest) largest = face.vertexCount;
+    FaceSortNode& node = sort.nodes[sorted];
+    ToEye(&node.point, *frame, face.point);
+    DzBodyToWorld(&node.normal, frame, &face.normal);
+    float facing = DzDot(&node.normal, &node.point);
+    if (facing > 0) {
+      if (face.normalGiven) continue;  // looks away from the eye
+      node.normal = DzVector{-node.normal.x, -node.normal.y, -node.normal.z};
+    }
+    node.face = f;
+    node.depth = node.point.z;
+    InsertFace(&sort, sorted++);
+  }
+
+  // Sorting used the true depths; orthographic projection divides by one constant.
+  if (DzGetProjectionMode() == 1) {
+    float distance = DzGetOrthoDist();
+    for (int v = 0; v < vertexCount; v++) eye[v].z = distance;
+  }
+
+  // The polygon buffer holds a near-clipped face too: clipping returns up to twice as
+  // many points as it is given.
+  DzPoint2* screen = static_cast<DzPoint2*>(WorkArray(size_t(vertexCount), sizeof(DzPoint2)));
+  DzPoint2* polygon = static_cast<DzPoint2*>(WorkArray(2 * size_t(largest), sizeof(DzPoint2)));
+  if (!screen || !polygon) {
+    DzWorkRelease(mark);
+    return;
+  }
+  const int shading = DzGetShadMode() == 1;
+  const int hardCopy = DzGetSwitches()->hardCopy;
+
+  if (!crossesNear && !hardCopy) {
+    for (int v = 0; v < vertexCount; v++) DzProjectPoint(&screen[v], &eye[v]);
+    for (int n = sort.head; n >= 0; n = sort.nodes[n].next) {
+      const FaceSortNode& node = sort.nodes[n];
+      const DzSurfFace& face = model->faces[node.face];
+      FillFromProjected(face, screen, polygon, FaceColour(face, node, shading && !face.unshaded));
+    }
+    DzWorkRelease(mark);
+    return;
+  }
+
+  DzVector* face3 = static_cast<DzVector*>(WorkArray(size_t(largest), sizeof(DzVector)));
+  DzVector* clipped = static_cast<DzVector*>(WorkArray(2 * size_t(largest), sizeof(DzVector)));
+  if (!face3 || !clipped) {
+    DzWorkRelease(mark);
+    return;
+  }
+  const float nearZ = DzGetProjection()->nearZ;
+  if (!hardCopy)
+    for (int v = 0; v < vertexCount; v++)
+      if (eye[v].z > nearZ) DzProjectPoint(&screen[v], &eye[v]);
+  for (int n = sort.head; n >= 0; n = sort.nodes[n].next) {
+    const FaceSortNode& node = sort.nodes[n];
+    const DzSurfFace& face = model->faces[node.face];
+    // On this path only faces with a given normal are lit.
+    DzColor colour = FaceColour(face, node, shading && !face.unshaded && face.normalGiven);
+    bool beyondNear = !hardCopy;
+    for (int i = 0; beyondNear && i < face.vertexCount; i++) beyondNear = eye[face.indices[i]].z > nearZ;
+    if (beyondNear) {
+      FillFromProjected(face, screen, polygon, colour);
+      continue;
+    }
+    for (int i = 0; i < face.vertexCount; i++) face3[i] = eye[face.indices[i]];
+    // With the hard-copy mirror on, face3 and the colour are also what the EPS page takes;
+    // the hard copy is not linked into this library, so only the frame buffer is drawn.
+    int count = 0;
+    DzClipPolygonNear(&count, clipped, face.vertexCount, face3, nearZ);
+    for (int i = 0; i < count; i++) DzProjectPoint(&polygon[i], &clipped[i]);
+    if (count > 0) DzDrawPolygon2(count, polygon, colour);
+  }
+  DzWorkRelease(mark);
+}

@@ -1,0 +1,249 @@
+// The clipped drawing operations and the public family, drawn into a headless
+// 241 x 141 frame buffer (1 pixel wider than a round size, 256 pixels per row, so that
+// the columns beyond the drawing width show any clipping fault).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "draw2d/draw2d.h"
+#include "draw2d/points.h"
+#include "raster/raster.h"
+#include "render/render.h"
+#include "support/support.h"
+
+namespace {
+
+constexpr int kWidth = 241;
+constexpr int kHeight = 141;
+// Distinct channel values, so that a channel swap shows.
+constexpr DzColor kInk = {64, 200, 8};
+
+alignas(8) unsigned char gArea[1 << 16];
+
+DzFrameBuffer* Frame() {
+  static DzFrameBuffer* fb = BindHeadless(kWidth, kHeight, 16);
+  return fb;
+}
+
+class Draw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fb = Frame();
+    ASSERT_EQ(fb->valid, 1);
+    for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * fb->bitsPerPixel / 8);
+    DzSetSecondWorkArea(nullptr, 0);
+    DzSetThirdWorkArea(nullptr, 0);
+    DzInitRenderState(gArea, sizeof gArea);
+    DzSetClipWindow({0, 0}, {32767, 32767});
+  }
+  DzFrameBuffer* fb = nullptr;
+};
+
+// The pixels of a rectangle, both corners included, row by row.
+std::vector<DzPoint2> Rect(int x0, int y0, int x1, int y1) {
+  std::vector<DzPoint2> points;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) points.push_back({x, y});
+  return points;
+}
+
+// Row by row, as LitPixels lists them; duplicates dropped.
+std::vector<DzPoint2> RowOrder(std::vector<std::vector<DzPoint2>> parts) {
+  std::vector<DzPoint2> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  auto before = [](DzPoint2 a, DzPoint2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+  std::sort(all.begin(), all.end(), before);
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
+bool Contains(const std::vector<DzPoint2>& points, DzPoint2 p) {
+  return std::find(points.begin(), points.end(), p) != points.end();
+}
+
+TEST_F(Draw, ShapesLightExactlyTheirPixels) {
+  std::vector<DzPoint2> cross;
+  for (int k = 0; k <= 8; ++k) {
+    cross.push_back({96 + k, 96 + k});
+    cross.push_back({104 - k, 96 + k});
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<DzPoint2> want;
+  };
+  const Case cases[] = {
+      {"line entering from the left", [] { DzDrawLine2({-10, 5}, {10, 5}, kInk); }, Rect(0, 5, 10, 5)},
+      {"line touching one corner pixel", [] { DzDrawLine2({-5, -5}, {0, 0}, kInk); }, {}},
+      {"line across the whole width", [] { DzDrawLine2({-5, 7}, {300, 7}, kInk); }, Rect(0, 7, 240, 7)},
+      {"line leaving at the bottom", [] { DzDrawLine2({3, 130}, {3, 500}, kInk); }, Rect(3, 130, 3, 140)},
+      {"dot", [] { DzDrawDot2({3, 4}, kInk); }, Rect(3, 4, 4, 5)},
+      {"dot at the right edge", [] { DzDrawDot2({kWidth - 1, 0}, kInk); }, {}},
+      {"box, second corner above the first", [] { DzDrawBox2({10, 20}, {30, 5}, kInk); }, {}},
+      {"box over the left edge", [] { DzDrawBox2({-10, 20}, {30, 5}, kInk); }, Rect(0, 5, 30, 20)},
+      {"box over the bottom-right corner", [] { DzDrawBox2({300, 200}, {230, 130}, kInk); },
+       Rect(230, 130, 240, 140)},
+      {"box wholly outside", [] { DzDrawBox2({-10, -10}, {-1, -1}, kInk); }, {}},
+      {"marker 0, a square", [] { DzDrawMarker2({50, 50}, 0, kInk); }, Rect(48, 48, 52, 52)},
+      {"marker 1, a disc of radius 3", [] { DzDrawMarker2({50, 50}, 1, kInk); },
+       // half widths 2, 2, 3, 3, 3, 2, 2 from the disc rule
+       RowOrder({Rect(48, 47, 52, 48), Rect(47, 49, 53, 51), Rect(48, 52, 52, 53)})},
+      {"marker 2, a cross", [] { DzDrawMarker2({100, 100}, 2, kInk); }, RowOrder({cross})},
+      {"marker of unknown kind", [] { DzDrawMarker2({50, 50}, 3, kInk); }, {}},
+      {"outline box", [] { DzDrawOutlineBox2({10, 10}, {20, 15}, kInk); },
+       RowOrder({Rect(10, 10, 20, 10), Rect(10, 15, 20, 15), Rect(10, 11, 10, 14), Rect(20, 11, 20, 14)})},
+      {"outline box over the top edge", [] { DzDrawOutlineBox2({10, -5}, {20, 3}, kInk); },
+       RowOrder({Rect(10, 3, 20, 3), Rect(10, 0, 10, 2), Rect(20, 0, 20, 2)})},
+      {"open polyline", [] {
+         const DzPoint2 v[] = {{10, 30}, {20, 30}, {20, 35}};
+         DzDrawPolyline2(3, v, kInk);
+       },
+       RowOrder({Rect(10, 30, 20, 30), Rect(20, 31, 20, 35)})},
+      {"closed polyline of one vertex", [] {
+         const DzPoint2 v[] = {{7, 8}};
+         DzDrawClosedPolyline2(1, v, kInk);
+       },
+       {{7, 8}}},
+      {"closed polyline of a right triangle", [] {
+         const DzPoint2 v[] = {{10, 30}, {20, 30}, {20, 40}};
+         DzDrawClosedPolyline2(3, v, kInk);
+       },
+       RowOrder({Rect(10, 30, 20, 30), Rect(20, 31, 20, 40),
+                 {{11, 31}, {12, 32}, {13, 33}, {14, 34}, {15, 35}, {16, 36}, {17, 37}, {18, 38}, {19, 39}}})},
+      {"disc whose centre is outside", [] { DzDrawDisc2({-1, 50}, 10, 10, kInk); }, {}},
+      {"ellipse of radii 2 and 1", [] { DzDrawDisc2({50, 50}, 2, 1, kInk); },
+       RowOrder({Rect(48, 49, 52, 51)})},
+      {"polygon of two vertices", [] {
+         const DzPoint2 v[] = {{10, 10}, {20, 20}};
+         DzDrawPolygon2(2, v, kInk);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * 2);
+    c.draw();
+    EXPECT_EQ(LitPixels(fb), c.want) << c.name;
+  }
+}
+
+TEST_F(Draw, EllipseOutlinePassesThroughItsFourExtremes) {
+  const DzPoint2 c = {120, 70};
+  DzDrawEllipse2(c, 100, 50, kInk);
+  std::vector<DzPoint2> lit = LitPixels(fb);
+  for (DzPoint2 p : {DzPoint2{20, 70}, DzPoint2{220, 70}, DzPoint2{120, 20}, DzPoint2{120, 120}})
+    EXPECT_TRUE(Contains(lit, p)) << p;
+  EXPECT_FALSE(Contains(lit, c)) << "an outline, not a disc";
+  for (DzPoint2 p : lit) {
+    EXPECT_TRUE(p.x >= 20 && p.x <= 220 && p.y >= 20 && p.y <= 120) << p << " outside the bounding box";
+    EXPECT_TRUE(Contains(lit, {2 * c.x - p.x, p.y}) && Contains(lit, {p.x, 2 * c.y - p.y}))
+        << p << " has no mirror image";
+  }
+}
+
+TEST_F(Draw, PolygonsAreClippedToTheDrawingArea) {
+  // A plus sign whose arms leave the drawing area through all four edges. The cut top
+  // edge is horizontal and, as every top edge, adds no crossings: row 1 is checked.
+  const DzPoint2 plus[] = {{100, -50}, {140, -50}, {140, 50}, {300, 50}, {300, 90}, {140, 90},
+                           {140, 190}, {100, 190}, {100, 90}, {-50, 90}, {-50, 50}, {100, 50}};
+  DzSetClipWindow({7, 9}, {30, 31});
+  DzDrawPolygon2(12, plus, kInk);
+  std::vector<DzPoint2> lit = LitPixels(fb);
+  for (DzPoint2 p : {DzPoint2{120, 1}, DzPoint2{0, 70}, DzPoint2{240, 70}, DzPoint2{120, 140}, DzPoint2{120, 70}})
+    EXPECT_TRUE(Contains(lit, p)) << p << " should be filled";
+  for (DzPoint2 p : {DzPoint2{5, 5}, DzPoint2{200, 120}, DzPoint2{90, 40}})
+    EXPECT_FALSE(Contains(lit, p)) << p << " is outside the plus";
+  for (DzPoint2 p : lit) ASSERT_LT(p.x, kWidth) << "filled beyond the drawing width";
+  DzPoint2 a, b;
+  DzGetClipWindow(&a, &b);
+  EXPECT_EQ(a, (DzPoint2{7, 9}));
+  EXPECT_EQ(b, (DzPoint2{30, 31})) << "the caller's clip window comes back";
+  EXPECT_EQ(DzWorkUsed(), 0u) << "scratch released";
+}
+
+// Two vertices, one outside, are clipped into three and fill a thin sliver between
+// (0, 10) and (10, 15), while two inside vertices fill nothing.
+TEST_F(Draw, TwoVertexPolygonCutByTheEdgeFillsASliver) {
+  const DzPoint2 v[] = {{-10, 5}, {10, 15}};
+  DzDrawPolygon2(2, v, kInk);
+  std::vector<DzPoint2> lit = LitPixels(fb);
+  EXPECT_FALSE(lit.empty());
+  for (DzPoint2 p : lit) EXPECT_TRUE(p.x >= 0 && p.x <= 10 && p.y >= 10 && p.y <= 15) << p;
+}
+
+TEST_F(Draw, PolygonNeedingScratchIsDroppedWhenTheAreaIsFull) {
+  DzInitRenderState(gArea, 8);
+  const DzPoint2 overEdge[] = {{-50, 10}, {50, 10}, {0, 60}};
+  DzDrawPolygon2(3, overEdge, kInk);
+  EXPECT_TRUE(LitPixels(fb).empty()) << "a clipped polygon without scratch memory";
+  EXPECT_EQ(DzWorkUsed(), 0u);
+  const DzPoint2 inside[] = {{10, 10}, {20, 10}, {15, 20}};
+  DzDrawPolygon2(3, inside, kInk);
+  EXPECT_FALSE(LitPixels(fb).empty()) << "an inside polygon needs no scratch";
+}
+
+// Cells are 8 x 16 and p is 16 pixels below a line's top: each line's glyphs must fall
+// inside its own cells. "HHHH" has ink in its fourth cell, "HH" nothing past its second.
+TEST_F(Draw, TextBlocksAreAlignedByCells) {
+  const char* const lines[] = {"HH", "HHHH", nullptr};
+  struct Case {
+    const char* name;
+    int alignH, alignV;
+    int left, top;  // the block's top-left corner
+  };
+  const Case cases[] = {
+      {"right edge at p, first top above p", 2, 3, 68, 99},
+      {"left edge at p, block ending at p", 1, 4, 100, 52},
+      {"centred both ways", 0, 0, 84, 76},
+  };
+  for (const Case& c : cases) {
+    for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * 2);
+    DzDrawTextBlock2({100, 100}, lines, c.alignH, c.alignV, kInk);
+    std::vector<DzPoint2> lit = LitPixels(fb);
+    bool fourthCell = false, firstLine = false;
+    for (DzPoint2 p : lit) {
+      EXPECT_TRUE(p.x >= c.left && p.x < c.left + 32 && p.y >= c.top && p.y < c.top + 32)
+          << c.name << ": " << p << " outside the block";
+      if (p.y < c.top + 16) {
+        firstLine = true;
+        EXPECT_LT(p.x, c.left + 16) << c.name << ": first line past its two cells at " << p;
+      } else if (p.x >= c.left + 24) {
+        fourthCell = true;
+      }
+    }
+    EXPECT_TRUE(firstLine) << c.name << ": first line missing";
+    EXPECT_TRUE(fourthCell) << c.name << ": second line's fourth character missing";
+  }
+}
+
+TEST_F(Draw, TextIsDrawnInItsColourOrNotAtAll) {
+  DzDrawText2({20, kHeight}, "H", kInk);
+  DzDrawText2({-1, 40}, "H", kInk);
+  EXPECT_TRUE(LitPixels(fb).empty()) << "reference point outside the drawing area";
+
+  DzDrawText2({20, 40}, "H", DzColor{0, 255, 0});
+  std::vector<DzPoint2> lit = LitPixels(fb);
+  ASSERT_FALSE(lit.empty());
+  for (DzPoint2 p : lit) {
+    EXPECT_TRUE(p.x >= 20 && p.x < 28 && p.y >= 24 && p.y < 40) << p << " outside the cell";
+    EXPECT_EQ(PixelRgb(fb, p.x, p.y), (Rgb{255, 0, 0})) << p;
+  }
+}
+
+TEST_F(Draw, PublicFamilyDrawsIntoTheFrameBuffer) {
+  const DzColor white = {255, 255, 255};
+  DzRasterRect(fb, 0, 0, fb->width - 1, fb->height - 1, white);
+  DzClearScreen();
+  EXPECT_EQ(LitPixels(fb), RowOrder({Rect(kWidth, 0, fb->width - 1, kHeight - 1)}))
+      << "only the drawing area is cleared";
+
+  for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * 2);
+  DzLine2({-10, 5}, {10, 5}, kInk);
+  DzBox2({30, 30}, {31, 31}, kInk);
+  DzDot2({40, 40}, kInk);
+  EXPECT_EQ(LitPixels(fb), RowOrder({Rect(0, 5, 10, 5), Rect(30, 30, 31, 31), Rect(40, 40, 41, 41)}));
+}
+
+}  // namespace

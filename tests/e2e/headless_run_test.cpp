@@ -1,0 +1,114 @@
+// The program run headless as a user would: the frames it writes for a missing show,
+// determinism across runs, and the command line's errors.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/support.h"
+
+namespace {
+
+std::string FreshDir(const std::string& name) {
+  std::string dir = std::string(CONTRAIL_OUT_DIR) + "/" + name;
+  mkdir(CONTRAIL_OUT_DIR, 0755);
+  std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+  return dir;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool IsGreen(Rgb c) { return c.r == 0 && c.g >= 248 && c.b == 0; }
+
+TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFrames) {
+  std::string data = FreshDir("empty_show");
+  std::string dump = FreshDir("load_error_frames");
+  std::string err;
+  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", dump}, &err), 0) << err;
+  EXPECT_FALSE(Exists(dump + "/frame_00004.png"));
+  for (int i = 1; i <= 3; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "/frame_%05d.png", i);
+    Image image;
+    ASSERT_TRUE(ReadPng(dump + name, &image)) << name;
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    int green = 0, other = 0, minX = 800, maxX = -1, minY = 600, maxY = -1;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        Rgb c = image.At(x, y);
+        if (IsGreen(c)) {
+          ++green;
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        } else if (!(c == Rgb{0, 0, 0})) {
+          ++other;
+        }
+      }
+    EXPECT_EQ(other, 0) << name << ": pixels neither black nor pure green";
+    // "LOAD ERROR : " + data + "\zero_a1.mpa", 8 pixels a character, in the text cell
+    // whose bottom row is just above the reference point (64, 64).
+    size_t length = 13 + data.size() + 12;
+    EXPECT_GT(green, int(length) * 10);
+    EXPECT_GE(minX, 64);
+    EXPECT_LT(minX, 64 + 8);
+    EXPECT_LE(maxX, 64 + 8 * int(length));
+    EXPECT_GT(maxX, 64 + 8 * int(length - 1));
+    EXPECT_GE(minY, 48);
+    EXPECT_LT(maxY, 64);
+  }
+}
+
+TEST(HeadlessRun, TwoRunsWriteIdenticalFrames) {
+  std::string data = FreshDir("empty_show");
+  std::string a = FreshDir("run_a"), b = FreshDir("run_b");
+  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", a}), 0);
+  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", b}), 0);
+  for (const char* name : {"/frame_00001.png", "/frame_00002.png", "/frame_00003.png"}) {
+    std::string first = FileBytes(a + name);
+    EXPECT_FALSE(first.empty()) << name;
+    EXPECT_EQ(first, FileBytes(b + name)) << name;
+  }
+}
+
+TEST(HeadlessRun, BadCommandLinesExitWithStatus2AndOneLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"unknown option", {"--frobnicate"}},
+      {"frames without a number", {"--headless", "--frames"}},
+      {"frames not a number", {"--headless", "--frames", "many"}},
+      {"size malformed", {"--headless", "--size", "800by600"}},
+      {"bpp other than 8 or 16", {"--headless", "--bpp", "12"}},
+      {"missing data directory", {"--headless", "--frames", "1", "--data", "/nonexistent/contrail"}},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(RunContrail(c.args, &err), 2) << c.name;
+    EXPECT_FALSE(err.empty()) << c.name;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+  }
+}
+
+TEST(HeadlessRun, ConfigureAndPasswordModesShowNothing) {
+  EXPECT_EQ(RunContrail({"-c"}), 0);
+  EXPECT_EQ(RunContrail({"-a"}), 0);
+}
+
+}  // namespace

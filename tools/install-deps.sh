@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a purpose needs, when they are missing.
+#   tools/install-deps.sh show   building and playing the show
+#   tools/install-deps.sh test   building and running the whole suite
+set -euo pipefail
+
+purpose=${1:-show}
+packages=(build-essential cmake pkg-config libx11-dev libxext-dev zlib1g-dev)
+if [ "$purpose" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev xvfb clang)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null; then
+  sudo=(sudo)
+else
+  echo "install-deps: need root or sudo to install ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,186 @@
+"""The five aircraft of the show: a display jet, a propeller trainer, a glider, an
+airliner and a helicopter."""
+
+import math
+
+from models import Model, body, colour, disc, fin, panel, wing_pair, ellipse_ring
+
+WHITE = colour(240, 240, 240)
+RED = colour(210, 20, 30)
+DARK_RED = colour(140, 10, 20)
+BLUE = colour(20, 50, 170)
+NAVY = colour(15, 25, 80)
+GLASS = colour(40, 70, 110)
+GREY = colour(150, 155, 160)
+DARK = colour(45, 45, 50)
+BLACK = colour(15, 15, 15)
+ORANGE = colour(240, 120, 10)
+YELLOW = colour(250, 210, 20)
+GLOW = colour(255, 150, 20)
+NAV_RED = colour(255, 0, 0)
+NAV_GREEN = colour(0, 255, 0)
+SILVER = colour(195, 200, 205)
+
+
+def canopy(model, z0, z1, z_peak, width, height, base_y, sides=6, col=GLASS, frame_col=None):
+    """A bubble canopy: arcs over the top of the fuselage from z0 to z1, highest at z_peak."""
+    def arc(z, scale):
+        pts = []
+        for s in range(sides + 1):
+            a = math.pi * s / sides  # from right (0) over the top to left (pi)
+            pts.append((width * scale * math.cos(a), base_y + height * scale * math.sin(a), z))
+        return pts
+    stations = [(z0, 0.05), ((z0 + z_peak) / 2, 0.75), (z_peak, 1.0), ((z_peak + z1) / 2, 0.8), (z1, 0.05)]
+    arcs = [arc(z, s) for z, s in stations]
+    inside = (0.0, base_y, (z0 + z1) / 2)
+    for i in range(len(arcs) - 1):
+        for s in range(sides):
+            c = frame_col if (frame_col is not None and i == 1 and s in (0, sides - 1)) else col
+            model.face([arcs[i][s], arcs[i][s + 1], arcs[i + 1][s + 1], arcs[i + 1][s]], c, ("inside", inside))
+
+
+def nav_lights(model, x, y, z):
+    """Glowing wing-tip lights: red on the left (-x), green on the right."""
+    for sign, col in ((1, NAV_GREEN), (-1, NAV_RED)):
+        model.box((sign * x - 0.08, y - 0.08, z - 0.08), (sign * x + 0.08, y + 0.08, z + 0.08), col, unshaded=True)
+
+
+def jet():
+    m = Model("display jet")
+    stripe = lambda s: WHITE if s in (3, 4, 5, 6, 7, 8, 9, 10) else RED
+    body(m, [(-7.4, 0.46, 0.46, 0.1), (-6.6, 0.62, 0.6, 0.1), (-4.5, 0.78, 0.8, 0.1), (-2.0, 0.82, 0.86, 0.1),
+             (0.5, 0.8, 0.84, 0.1), (2.5, 0.7, 0.74, 0.08), (4.2, 0.56, 0.58, 0.04), (5.6, 0.38, 0.4, 0.0),
+             (6.8, 0.17, 0.18, -0.04), (7.5, 0.03, 0.03, -0.06)],
+         14, [DARK, RED, RED, stripe, RED, RED, RED, WHITE, RED], cap_cols=[DARK, RED])
+    canopy(m, 0.9, 4.6, 2.6, 0.5, 0.62, 0.72, frame_col=DARK)
+    wing_pair(m, [(0.7, 1.2, -3.2, -0.25), (2.4, -0.4, -3.6, -0.2), (3.8, -1.6, -3.9, -0.15), (4.6, -2.4, -4.05, -0.12)],
+              0.28, [RED, RED, WHITE], tip_col=WHITE)
+    nav_lights(m, 4.72, -0.12, -3.2)
+    wing_pair(m, [(0.4, -5.1, -7.0, 0.15), (1.4, -5.9, -7.25, 0.15), (2.3, -6.6, -7.45, 0.15)], 0.14, [RED, WHITE])
+    fin(m, (0.8, -4.4), (0.8, -7.3), (3.1, -6.7), (3.1, -7.7), 0.16, RED)
+    fin(m, (3.1, -6.7), (3.1, -7.7), (3.35, -6.95), (3.35, -7.75), 0.16, WHITE)
+    # Air intakes either side, and the afterburner's glow (unshaded: never lit).
+    for sign in (1, -1):
+        m.box((sign * 0.7 - 0.22, -0.35, 0.2), (sign * 0.7 + 0.22, 0.25, 2.2), DARK_RED)
+    disc(m, (0, 0.1, -7.42), 0.4, "-z", 10, GLOW, unshaded=True)
+    return m
+
+
+def trainer():
+    m = Model("propeller trainer")
+    band = lambda s: ORANGE if s in (4, 5, 6, 7, 8) else WHITE
+    body(m, [(-4.6, 0.12, 0.22, 0.25), (-3.6, 0.3, 0.4, 0.2), (-1.8, 0.48, 0.6, 0.12), (0.0, 0.56, 0.68, 0.08),
+             (1.4, 0.58, 0.68, 0.05), (2.6, 0.55, 0.6, 0.0), (3.4, 0.45, 0.48, -0.02)],
+         12, [WHITE, WHITE, band, band, WHITE, ORANGE], cap_cols=[WHITE, DARK])
+    # Spinner and the two blades of the propeller.
+    body(m, [(3.4, 0.3, 0.3, -0.02), (3.8, 0.22, 0.22, -0.02), (4.1, 0.02, 0.02, -0.02)], 10, [RED, RED],
+         caps=(False, False))
+    for a in (0.35, 0.35 + math.pi):
+        ca, sa = math.cos(a), math.sin(a)
+        tip = (1.05 * ca, -0.02 + 1.05 * sa)
+        panel(m, (0.0, -0.02, 3.72), (0.0, -0.02, 3.62), (tip[0], tip[1], 3.7), (tip[0], tip[1], 3.6), 0.05, 0.03, DARK)
+    canopy(m, -1.2, 1.8, 0.4, 0.46, 0.55, 0.55, frame_col=ORANGE)
+    wing_pair(m, [(0.5, 1.5, -0.4, -0.5), (2.4, 1.45, -0.2, -0.38), (4.2, 1.35, 0.05, -0.25), (5.0, 1.2, 0.25, -0.2)],
+              0.22, [WHITE, WHITE, ORANGE], tip_col=ORANGE)
+    nav_lights(m, 5.08, -0.2, 0.7)
+    wing_pair(m, [(0.15, -3.6, -4.5, 0.3), (1.9, -3.9, -4.55, 0.3)], 0.1, [ORANGE])
+    fin(m, (0.5, -3.2), (0.5, -4.6), (1.8, -4.0), (1.8, -4.8), 0.1, ORANGE)
+    # Fixed undercarriage: legs and wheels.
+    for sign in (1, -1):
+        m.box((sign * 1.3 - 0.05, -1.35, 0.6), (sign * 1.3 + 0.05, -0.5, 0.75), GREY)
+        m.box((sign * 1.3 - 0.1, -1.65, 0.45), (sign * 1.3 + 0.1, -1.25, 0.9), BLACK)
+    m.box((-0.04, -0.9, 2.5), (0.04, -0.45, 2.6), GREY)
+    m.box((-0.08, -1.15, 2.35), (0.08, -0.85, 2.75), BLACK)
+    return m
+
+
+def glider():
+    m = Model("glider")
+    body(m, [(-4.6, 0.06, 0.08, 0.35), (-2.5, 0.1, 0.13, 0.28), (-0.6, 0.22, 0.3, 0.12), (0.4, 0.32, 0.42, 0.02),
+             (1.6, 0.34, 0.44, 0.0), (2.6, 0.28, 0.34, -0.04), (3.2, 0.14, 0.16, -0.08), (3.5, 0.02, 0.02, -0.1)],
+         10, [WHITE, WHITE, WHITE, WHITE, WHITE, WHITE, RED], cap_cols=[WHITE, RED])
+    canopy(m, 0.7, 3.0, 1.8, 0.28, 0.36, 0.28, col=colour(60, 90, 120))
+    wing_pair(m, [(0.25, 0.55, -0.45, 0.3), (3.0, 0.5, -0.35, 0.38), (5.8, 0.42, -0.2, 0.48), (7.2, 0.35, -0.1, 0.55),
+                  (7.6, 0.3, -0.05, 0.58)], 0.12, [WHITE, WHITE, WHITE, RED], tip_col=RED)
+    fin(m, (0.3, -3.7), (0.3, -4.65), (1.5, -4.2), (1.5, -4.8), 0.08, WHITE)
+    wing_pair(m, [(0.05, -4.05, -4.75, 1.5), (1.5, -4.25, -4.75, 1.5)], 0.06, [RED])
+    return m
+
+
+def airliner():
+    m = Model("airliner")
+    sides = 16
+    def livery(s):
+        mid = math.cos(2 * math.pi * (s + 0.5) / sides)
+        if 0.1 < mid < 0.45:
+            return BLUE
+        if mid < -0.5:
+            return SILVER
+        return WHITE
+    def nose(s):
+        mid = math.cos(2 * math.pi * (s + 0.5) / sides)
+        return NAVY if mid > 0.4 else livery(s)
+    body(m, [(-20.0, 0.3, 0.45, 1.4), (-17.0, 1.2, 1.5, 0.9), (-13.0, 1.9, 2.05, 0.3), (-8.0, 2.0, 2.15, 0.0),
+             (4.0, 2.0, 2.15, 0.0), (12.0, 2.0, 2.15, 0.0), (15.5, 1.85, 2.0, -0.1), (17.6, 1.45, 1.6, -0.25),
+             (19.0, 0.9, 1.0, -0.4), (19.9, 0.25, 0.3, -0.5)],
+         sides, [WHITE, livery, livery, livery, livery, livery, livery, nose, WHITE], cap_cols=[GREY, WHITE])
+    wing_pair(m, [(1.9, 4.5, -2.5, -1.0), (7.0, 1.2, -3.8, -0.6), (13.0, -2.6, -5.4, -0.05), (17.5, -5.4, -6.8, 0.4),
+                  (18.0, -5.7, -6.9, 0.45)], 0.5, [GREY, GREY, GREY, BLUE], tip_col=BLUE)
+    nav_lights(m, 18.1, 0.45, -6.3)
+    # Engines under the wings: nacelles with dark intakes and exhausts.
+    for sign in (1, -1):
+        x = sign * 6.2
+        body(m, [(-1.2, 0.75, 0.75, -1.9), (0.5, 1.05, 1.05, -1.9), (3.0, 1.1, 1.1, -1.9), (4.4, 1.0, 1.0, -1.9)],
+             10, [GREY, WHITE, WHITE], xc=x, cap_cols=[DARK, DARK])
+        m.box((x - 0.12, -1.0, -0.5), (x + 0.12, -0.6, 2.8), GREY)
+    wing_pair(m, [(0.5, -14.8, -18.8, 1.2), (3.5, -16.4, -19.3, 1.5), (6.6, -18.0, -19.8, 1.9)], 0.25, [WHITE, BLUE])
+    fin(m, (1.5, -13.5), (1.5, -19.6), (8.2, -18.2), (8.2, -20.4), 0.35, BLUE)
+    return m
+
+
+def helicopter():
+    m = Model("helicopter")
+    def pod(s):
+        mid = math.cos(2 * math.pi * (s + 0.5) / 12)
+        return WHITE if -0.3 < mid < 0.2 else RED
+    def cabin(s):
+        mid = math.cos(2 * math.pi * (s + 0.5) / 12)
+        return GLASS if mid > -0.1 else RED
+    body(m, [(-2.2, 0.5, 0.55, 0.35), (-1.4, 0.85, 0.95, 0.15), (0.0, 1.0, 1.1, 0.0), (1.2, 0.98, 1.05, -0.05),
+             (2.1, 0.8, 0.85, -0.15), (2.8, 0.45, 0.5, -0.3), (3.1, 0.05, 0.06, -0.35)],
+         12, [RED, pod, pod, cabin, cabin, GLASS], cap_cols=[RED, GLASS])
+    body(m, [(-7.6, 0.1, 0.14, 0.75), (-5.0, 0.16, 0.2, 0.6), (-2.0, 0.32, 0.36, 0.42)], 8, [RED, WHITE],
+         caps=(True, False), cap_cols=[RED, RED])
+    fin(m, (0.5, -6.9), (0.5, -7.7), (1.9, -7.4), (1.9, -7.95), 0.1, RED)
+    wing_pair(m, [(0.1, -6.4, -6.9, 0.6), (1.0, -6.55, -6.95, 0.6)], 0.06, [WHITE])
+    # Tail rotor on the left of the fin, two blades.
+    for a in (0.3, 0.3 + math.pi):
+        y, z = 1.3 + 0.75 * math.sin(a), -7.45 + 0.75 * math.cos(a)
+        panel(m, (-0.15, 1.3, -7.45), (-0.22, 1.3, -7.45), (-0.15, y, z), (-0.22, y, z), 0.03, 0.02, DARK)
+    # Mast, hub and four main blades.
+    m.box((-0.12, 1.05, -0.2), (0.12, 1.45, 0.2), DARK)
+    m.box((-0.3, 1.45, -0.3), (0.3, 1.6, 0.3), GREY)
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        ca, sa = math.cos(a), math.sin(a)
+        w = 0.18
+        root, tip = 0.3, 5.6
+        pts = [(root * ca - w * sa, 1.55, root * sa + w * ca), (tip * ca - w * sa, 1.55, tip * sa + w * ca),
+               (tip * ca + w * sa, 1.55, tip * sa - w * ca), (root * ca + w * sa, 1.55, root * sa - w * ca)]
+        m.face(pts, DARK, ("dir", (0, 1, 0)))
+        m.face(list(reversed(pts)), DARK, ("dir", (0, -1, 0)))
+    # Skids.
+    for sign in (1, -1):
+        m.box((sign * 0.95 - 0.06, -1.55, -1.6), (sign * 0.95 + 0.06, -1.45, 2.0), GREY)
+        for z in (-0.9, 1.1):
+            m.box((sign * 0.75 - 0.04, -1.45, z - 0.05), (sign * 0.75 + 0.04, -0.85, z + 0.05), GREY)
+    return m
+
+
+ALL = {
+    "jet.srf": jet,
+    "trainer.srf": trainer,
+    "glider.srf": glider,
+    "airliner.srf": airliner,
+    "helicopter.srf": helicopter,
+}
