@@ -2,13 +2,14 @@
 // plain memset of the same bytes: whole-width spans over an 800 x 600 drawing, and a
 // batch of moderate triangles and quads outlined and filled one after another.
 // Counters: bytes/s, and vs_memset = memset's time for the same runs / this time
-// (1.0 means as fast as memset).
+// (1.0 means as fast as memset), both from thread CPU time, as the benchmark's own rates
+// are, so that a loaded machine skews neither side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/headless.h"
@@ -46,29 +47,35 @@ long RunBytes(const DzFrameBuffer* fb, const std::vector<Run>& runs) {
   return bytes;
 }
 
-// Seconds one memset pass over the runs takes: the best of five batches of at least
-// 50 ms each.
-double MemsetSeconds(DzFrameBuffer* fb, const std::vector<Run>& runs) {
-  using Clock = std::chrono::steady_clock;
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// CPU seconds one memset pass over the runs takes: the best of five batches of at
+// least 50 ms each, measured once per workload (the benchmark calls its function
+// several times while it settles the iteration count).
+double MemsetSeconds(DzFrameBuffer* fb, const std::vector<Run>& runs, double* cached) {
+  if (*cached > 0) return *cached;
   double best = 1e9;
   for (int batch = 0; batch < 5; ++batch) {
     long passes = 0;
-    Clock::time_point start = Clock::now();
-    double elapsed = 0;
+    double start = CpuSeconds(), elapsed = 0;
     do {
       MemsetRuns(fb, runs, int(passes & 0xFF));
       ++passes;
-      elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      elapsed = CpuSeconds() - start;
     } while (elapsed < 0.05);
     best = std::min(best, elapsed / double(passes));
   }
-  return best;
+  return *cached = best;
 }
 
-void Report(benchmark::State& state, long bytesPerIteration, double memsetSeconds) {
+// Sets bytes/s and vs_memset; ownSeconds is the CPU time of the whole timed loop.
+void Report(benchmark::State& state, long bytesPerIteration, double memsetSeconds, double ownSeconds) {
   state.SetBytesProcessed(int64_t(state.iterations()) * bytesPerIteration);
-  // Iteration-invariant rate: memsetSeconds x iterations / elapsed = memset time / own time.
-  state.counters["vs_memset"] = benchmark::Counter(memsetSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["vs_memset"] = memsetSeconds * double(state.iterations()) / ownSeconds;
 }
 
 // --- whole-width spans ----------------------------------------------------------------------
@@ -82,7 +89,8 @@ std::vector<Run> FullRows() {
 void BM_SpanFill(benchmark::State& state) {
   DzFrameBuffer* fb = Bind(int(state.range(0)));
   std::vector<Run> runs = FullRows();
-  double memsetSeconds = MemsetSeconds(fb, runs);
+  static double cached[2];
+  double memsetSeconds = MemsetSeconds(fb, runs, &cached[fb->bitsPerPixel / 16]);
   DzRasterResetSpans(fb);
   for (const Run& r : runs) {
     int* entry = fb->spans + size_t(r.y) * DZ_SPAN_INTS;
@@ -92,11 +100,12 @@ void BM_SpanFill(benchmark::State& state) {
   }
   fb->spanTop = 0;
   fb->spanBottom = 599;
+  double start = CpuSeconds();
   for (auto _ : state) {
     DzRasterFillSpans(fb, kInk);
     benchmark::ClobberMemory();
   }
-  Report(state, RunBytes(fb, runs), memsetSeconds);
+  Report(state, RunBytes(fb, runs), memsetSeconds, CpuSeconds() - start);
 }
 BENCHMARK(BM_SpanFill)->Arg(8)->Arg(16)->ArgName("bits");
 
@@ -161,7 +170,9 @@ void BM_PolygonFill(benchmark::State& state) {
   DzFrameBuffer* fb = Bind(int(state.range(0)));
   std::vector<Shape> shapes = Shapes();
   std::vector<Run> runs = ShapeRuns(fb, shapes);
-  double memsetSeconds = MemsetSeconds(fb, runs);
+  static double cached[2];
+  double memsetSeconds = MemsetSeconds(fb, runs, &cached[fb->bitsPerPixel / 16]);
+  double start = CpuSeconds();
   for (auto _ : state) {
     for (const Shape& s : shapes) {
       DzRasterPolygon(fb, s.count, s.vertices);
@@ -169,7 +180,7 @@ void BM_PolygonFill(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  Report(state, RunBytes(fb, runs), memsetSeconds);
+  Report(state, RunBytes(fb, runs), memsetSeconds, CpuSeconds() - start);
   state.counters["shapes/s"] = benchmark::Counter(double(shapes.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PolygonFill)->Arg(8)->Arg(16)->ArgName("bits");

@@ -1,7 +1,7 @@
 // The 3D pipeline under load: a frame of N flat and N shaded quadrilaterals, about 27
 // pixels across, at random places and depths, from queuing to the end of the flush, in
-// 8 and 16 bits per pixel (polygons per millisecond); and the render-list insertion
-// alone (nodes per millisecond).
+// 8 and 16 bits per pixel (polygons per second of CPU time); and the render-list
+// insertion alone (nodes per second).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -81,8 +81,8 @@ void BM_FrameQueueAndFlush(benchmark::State& state) {
     DzFlushRenderList();
   }
   DzSetShadMode(0);
-  state.counters["polygons_per_ms"] =
-      benchmark::Counter(2.0 * n * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+  // shown per second of CPU time; divide by 1000 for polygons per millisecond
+  state.counters["polygons"] = benchmark::Counter(2.0 * n, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FrameQueueAndFlush)
     ->ArgsProduct({{1000, 10000}, {8, 16}})
@@ -99,8 +99,7 @@ void BM_RenderListInsert(benchmark::State& state) {
     DzSetEye(&kEye);
     for (float d : depths) benchmark::DoNotOptimize(DzNewNode(6, d));
   }
-  state.counters["nodes_per_ms"] =
-      benchmark::Counter(double(n) * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+  state.counters["nodes"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RenderListInsert)->Arg(1000)->Arg(10000)->ArgName("N")->Unit(benchmark::kMicrosecond);
 

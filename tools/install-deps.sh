@@ -7,7 +7,10 @@ set -euo pipefail
 purpose=${1:-show}
 packages=(build-essential cmake pkg-config libx11-dev libxext-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb clang)
+  # The suite, the X11 checks under Xvfb, the fuzzers (clang's libFuzzer runtime), and the
+  # Windows screen saver: cross-built with mingw-w64 and checked under Wine.
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+             g++-mingw-w64-x86-64-posix wine wine64 xdotool)
 fi
 
 missing=()

@@ -44,12 +44,11 @@ int ArPopPackageScope() {
 }
 
 // A stream line longer than the buffer comes in pieces: a piece that fills the buffer
-// without its newline has more of the same line behind it. The line source does not say
-// whether it is a stream or a list, so a list entry of 127 characters or more without a
-// newline is taken for such a piece too, and the entry after it is skipped with it.
+// without its newline has more of the same line behind it. Only a stream returns pieces:
+// a list cuts a long entry itself.
 static int PieceContinues(const char* piece) {
   size_t length = strlen(piece);
-  return length == AR_PACKAGE_LINE - 1 && piece[length - 1] != '\n';
+  return DzSourceKind() == 1 && length == AR_PACKAGE_LINE - 1 && piece[length - 1] != '\n';
 }
 
 // Reads one physical line into line (AR_PACKAGE_LINE bytes), dropping what does not fit.

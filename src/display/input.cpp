@@ -23,7 +23,7 @@ struct KeyRange {
   int firstKey, lastKey, firstCode;  // keys firstKey..lastKey get consecutive codes
   bool sameCode;                     // every key of the range gets firstCode
 };
-static const KeyRange kKeyRanges[] = {
+static const KeyRange KEY_RANGES[] = {
     {1, 1, 0x23, false},   {2, 2, 0x00, false},   {3, 12, 0x70, false},  {13, 22, 0x30, false},
     {23, 48, 0x41, false}, {49, 49, 0x20, false}, {50, 50, 0x1B, false}, {51, 51, 0x09, false},
     {52, 52, 0x11, false}, {53, 53, 0x10, false}, {54, 54, 0x00, false}, {55, 55, 0x08, false},
@@ -36,7 +36,7 @@ static const KeyRange kKeyRanges[] = {
 void DzInitKeyTable() {
   std::memset(input.keyToCode, 0, sizeof input.keyToCode);
   std::memset(input.codeToKey, 0, sizeof input.codeToKey);
-  for (const KeyRange& range : kKeyRanges)
+  for (const KeyRange& range : KEY_RANGES)
     for (int key = range.firstKey; key <= range.lastKey; ++key)
       DzMapKey(key, range.sameCode ? range.firstCode : range.firstCode + key - range.firstKey);
   input.queueLength = 0;

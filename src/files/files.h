@@ -27,6 +27,9 @@ void DzSetSourceLines(const char* const* lines);
 // pieces; a longer list entry is cut. At the end of a list the buffer is emptied.
 char* DzReadLine(char* buffer, int size);
 // Frees the pushed element; the one below continues where it stopped.
+// Kind of the top source: 0 none, 1 text stream (long lines come back in pieces), 2 list
+// of lines (a long entry is cut).
+int DzSourceKind();
 void DzPopSource();
 
 // --- words, keywords, paths ---------------------------------------------------------------------------

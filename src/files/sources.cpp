@@ -75,3 +75,5 @@ void DzPopSource() {
   topSource = source->next;
   DzFree(source);
 }
+
+int DzSourceKind() { return topSource->kind; }

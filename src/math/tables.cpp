@@ -119,8 +119,8 @@ int DzAngle2(const float v[2]) {
   float a = v[0], b = v[1];
   float absA = std::fabs(a), absB = std::fabs(b);
   if (absA < DzEpsilon && absB < DzEpsilon) return 0;
-  // The arctangent only ever sees a ratio within -1..1 (or exactly +-1), away from the
-  // coarse large-argument table.
+  // Dividing by the larger magnitude keeps the arctangent's argument within -1..1, off
+  // the coarse large-argument table.
   if (absB <= absA) {
     int r = DzAtan(b / absA);
     if (a > 0) return r;

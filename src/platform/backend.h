@@ -1,13 +1,16 @@
 // Internal to src/platform/: the table through which the seam reaches the current
 // backend, the Linux surface and palette records, the embedded font, the software text
 // renderer, the halftone table, the X11 backend's controls and the stand-in's command
-// line and recorder. Nothing outside this folder includes it.
+// line and recorder. Nothing outside this folder and its tests includes it.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
 
+// The font, the text renderer and the halftone table (common_*.cpp) serve every platform;
+// the rest is the Linux backends' and stand-in's alone.
+#if !defined(_WIN32)
 // --- backend table ------------------------------------------------------------------
 // The services that differ between the headless and the X11 backend. Surfaces, palettes,
 // text, threads and the system directory are shared by both.
@@ -55,6 +58,8 @@ struct PfSurfaceRec {
   PfPaletteEntry colors[256];
 };
 
+#endif  // !_WIN32
+
 // --- font and text ----------------------------------------------------------------------
 enum { PF_FONT_WIDTH = 8, PF_FONT_HEIGHT = 16, PF_FONT_FIRST = 0x20, PF_FONT_LAST = 0x7E };
 // The 16 rows of the glyph of a printable ASCII character (bit 7 = leftmost pixel);
@@ -82,6 +87,7 @@ unsigned PfTargetColor(const PfPixelTarget& target, int red, int green, int blue
 // 6 x 6 x 6 colour cube.
 const PfPaletteEntry* PfHalftoneTable();
 
+#if !defined(_WIN32)
 // --- X11 backend ------------------------------------------------------------------------------
 enum PfX11Mode {
   PF_X11_WINDOW,       // an ordinary window of its own
@@ -190,3 +196,4 @@ int PfRecordStart(const char* path, int width, int height, char* error, int erro
 void PfRecordFrame(const unsigned char* rgb, int width, int height);
 // Ends the recording and waits for ffmpeg; 1 when the file was written.
 int PfRecordFinish();
+#endif  // !_WIN32

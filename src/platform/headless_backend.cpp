@@ -27,11 +27,13 @@ struct HeadlessState {
   std::vector<unsigned char> image;  // config.width x config.height RGB triples
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
+  long erases = 0;                   // PfFillWindowBlack calls since the open
   bool writeWarned = false;
   void (*hook)(const unsigned char*, int, int, void*) = nullptr;
   void* hookUser = nullptr;
   std::atomic<bool> ended{false};
   std::atomic<uint32_t> clockMs{0};
+  std::atomic<bool> realClock{false};  // wall-clock time in place of the virtual clock
 };
 static HeadlessState hs;
 
@@ -48,6 +50,7 @@ static void ResetLocked(const PfHeadlessConfig& config) {
   hs.image.assign(static_cast<size_t>(hs.config.width) * hs.config.height * 3, 0);
   hs.frames = 0;
   hs.written = 0;
+  hs.erases = 0;
   hs.writeWarned = false;
   hs.ended = false;
   hs.opened = true;
@@ -95,6 +98,7 @@ static void HeadlessFillWindowBlack(PfWindow) {
   std::lock_guard<std::mutex> guard(hs.lock);
   EnsureOpenLocked();
   memset(hs.image.data(), 0, hs.image.size());
+  ++hs.erases;
 }
 
 static int HeadlessHalftonePalette(PfWindow, PfPaletteEntry entries[256]) {
@@ -203,11 +207,21 @@ static void HeadlessGetCursorPos(PfWindow, int* x, int* y) {
   if (y) *y = 0;
 }
 
-static uint32_t HeadlessMillis() { return hs.clockMs; }
+static uint32_t HeadlessMillis() { return hs.realClock ? PfWallMillis() : hs.clockMs.load(); }
 
-static void HeadlessSleep(uint32_t ms) { AdvanceClock(ms); }
+static void HeadlessSleep(uint32_t ms) {
+  if (hs.realClock)
+    PfWallSleep(ms);
+  else
+    AdvanceClock(ms);
+}
 
-static void HeadlessSpin() { AdvanceClock(1); }
+static void HeadlessSpin() {
+  if (hs.realClock)
+    PfWallSpin();
+  else
+    AdvanceClock(1);
+}
 
 static const PfBackend kHeadlessBackend = {
     HeadlessGetWindowRect, HeadlessDisplayBits,  HeadlessFillWindowBlack,
@@ -224,6 +238,7 @@ PfWindow PfHeadlessOpen(const PfHeadlessConfig& config) {
     std::lock_guard<std::mutex> guard(hs.lock);
     ResetLocked(config);
     hs.clockMs = 0;
+    hs.realClock = false;
   }
   PfSetBackend(&kHeadlessBackend);
   return &hs.window;
@@ -249,6 +264,16 @@ void PfHeadlessWaitForEnd() {
 }
 
 bool PfHeadlessEnded() { return hs.ended; }
+
+long PfHeadlessEraseCount() {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  return hs.erases;
+}
+
+void PfUseRealClock() {
+  hs.realClock = true;
+  PfSetBackend(&kHeadlessBackend);
+}
 
 void PfHeadlessSetClock(uint32_t ms) { hs.clockMs = ms; }
 

@@ -8,8 +8,13 @@
 #include <cstdint>
 
 // A window the library draws into: the real window on Windows and X11, a virtual one
-// headless. Opaque outside the backends.
+// headless. Opaque outside the backends. On Windows it is the system's window handle
+// itself (HWND), so that the screen-saver window procedure hands its window straight on.
+#ifdef _WIN32
+typedef struct HWND__* PfWindow;
+#else
 typedef struct PfWindowRec* PfWindow;
+#endif
 
 // An off-screen surface: pixel memory of 8 bits (palette indices) or 16 bits (5:5:5)
 // per pixel, rows top-down, that text can be drawn onto and that can be copied into a

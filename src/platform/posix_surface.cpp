@@ -3,15 +3,31 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
 #include "platform/backend.h"
 
 // --- palettes ----------------------------------------------------------------------------
+// The seam has no call that deletes a palette (the library never deletes one), so the
+// palettes belong to the process, as a system's palette objects do: every one made is
+// kept here until the process ends.
+struct PaletteStore {
+  std::mutex lock;
+  std::vector<std::unique_ptr<PfPaletteRec>> palettes;
+};
+static PaletteStore store;
+
 PfPalette PfCreatePalette(const PfPaletteEntry entries[256]) {
   if (!entries) return nullptr;
-  PfPaletteRec* palette = static_cast<PfPaletteRec*>(malloc(sizeof(PfPaletteRec)));
+  std::unique_ptr<PfPaletteRec> palette(new (std::nothrow) PfPaletteRec);
   if (!palette) return nullptr;
   memcpy(palette->entries, entries, sizeof(palette->entries));
-  return palette;
+  std::lock_guard<std::mutex> guard(store.lock);
+  store.palettes.push_back(std::move(palette));
+  return store.palettes.back().get();
 }
 
 void PfGetPaletteEntries(PfPalette palette, PfPaletteEntry entries[256]) {

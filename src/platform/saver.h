@@ -1,12 +1,25 @@
 // The screen-saver library contract: the names and types through which the stand-in
 // (process entry, command-line modes, the screen-saver window, ending on input) calls
 // the program's window procedure, configuration dialog procedure and dialog-class hook.
-// Message numbers have Win32's values; handles are the seam's.
+// On Windows the handles and message numbers are the system's own; elsewhere they are
+// this project's definitions with Win32's values, and handles are the seam's.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/platform.h"
+
+#ifdef _WIN32
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#else
 
 typedef PfWindow HWND;
 typedef void* HINSTANCE;
@@ -28,6 +41,8 @@ enum : UINT {
 #define TRUE 1
 #endif
 
+#endif
+
 // Supplied by the program.
 LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -38,5 +53,11 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // The module instance handle as the stand-in holds it.
 HINSTANCE PfInstance();
 
+#ifdef _WIN32
+// Runs the screen saver as the command line (without the program's name, as WinMain
+// receives it) asks; returns the process exit status.
+int PfSaverWinMain(HINSTANCE instance, const char* commandLine);
+#else
 // Runs the screen saver as the command line asks; returns the process exit status.
 int PfSaverMain(int argc, char** argv);
+#endif

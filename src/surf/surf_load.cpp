@@ -49,8 +49,8 @@ void ResetBars() {
 }
 
 // Copies the next logical line into out (LOGICAL_LINE + 1 bytes); false at the end of the
-// text. A '|' ends a logical line and is dropped; so does the 79th character, after which
-// the rest of the physical line continues as the next logical line.
+// text. A '|' ends a logical line and is dropped; a logical line also ends after its 79th
+// character, and the rest of the physical line continues as the next one.
 bool NextLogicalLine(char* out) {
   if (!bars.pending) {
     if (!DzReadLine(bars.physical, PHYSICAL_LINE)) return false;

@@ -232,8 +232,9 @@ TEST(Playback, PreparationFailsOnBrokenReferences) {
     Animation an(c.body);
     ASSERT_TRUE(an.loaded) << c.name;
     EXPECT_EQ(an.prepared, c.prepared) << c.name;
-    if (!an.prepared)
+    if (!an.prepared) {
       for (int i = 0; i < an.a.objectCount; ++i) EXPECT_EQ(an.a.objects[i].frames, nullptr) << c.name;
+    }
   }
 }
 

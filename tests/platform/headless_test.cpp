@@ -1,6 +1,8 @@
 // The headless backend: the virtual window, blit conversion of 8- and 16-bit surfaces,
 // the virtual clock, the end of a run by frames and by seconds, and the frame dumps.
 #include <gtest/gtest.h>
+#include <string.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,6 +259,8 @@ TEST(HeadlessEnd, ComesAfterMaxFramesAndLaterFramesChangeNothing) {
   EXPECT_EQ(hooked, 5) << "the hook sees the frames up to the end";
   PfHeadlessSetFrameHook(nullptr, nullptr);
   PfDestroySurface(surface);
+  for (int file = 1; file <= 3; file++) remove((dir + "/frame_0000" + std::to_string(file) + ".png").c_str());
+  rmdir(dir.c_str());
 }
 
 TEST(HeadlessEnd, ComesWhenTheClockPassesMaxSeconds) {

@@ -1,6 +1,7 @@
 // The PNG writer, checked by reading the file back: signature, chunk CRCs, the header and
 // the inflated pixel rows.
 #include <gtest/gtest.h>
+#include <string.h>
 #include <stdio.h>
 #include <zlib.h>
 

@@ -1,6 +1,7 @@
 // Text onto surfaces with the embedded font: glyphs where they belong, the background left
 // alone, cutting at every edge, and the colour as each surface format holds it.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 #include <vector>

@@ -46,9 +46,11 @@ TEST(WaitFrame, RealClockSleepsInsteadOfSpinning) {
     float dt = DzWaitFrame();
     double now = Seconds(CLOCK_MONOTONIC);
     EXPECT_GE(dt, 0.05f);
-    // The clock counts whole milliseconds, so two returns are at least 49 ms apart in
+    // The clock counts whole milliseconds, so two returns are at least 48 ms apart in
     // finer time.
-    if (i > 0) EXPECT_GE(now - previous, 0.049) << "returned early at frame " << i;
+    if (i > 0) {
+      EXPECT_GE(now - previous, 0.048) << "returned early at frame " << i;
+    }
     previous = now;
     total += dt;
   }

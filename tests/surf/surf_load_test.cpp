@@ -177,7 +177,7 @@ TEST(SurfLoad, GivenAndComputedNormals) {
 }
 
 TEST(SurfLoad, RemarkInsideFaceFails) {
-  EXPECT_EQ(Load({"SURF", "REM model level is fine", "V 0 0 0", "E"}).result, 1);
+  EXPECT_EQ(ScopedLoad({"SURF", "REM model level is fine", "V 0 0 0", "E"}).result, 1);
   EXPECT_EQ(Load({"SURF", "V 0 0 0", "F", "REM not here", "V 0", "E", "E"}).result, 0);
 }
 
@@ -415,6 +415,10 @@ TEST(SurfLoad, Files) {
     DzFreeSurf(&model);
     EXPECT_EQ(model.vertices, nullptr);
   }
+  // Names go through the path rule: backslashes become slashes.
+  DzSurfModel model = {};
+  EXPECT_EQ(DzLoadSurfFile(&model, (std::string(CONTRAIL_TEST_DATA) + "\\surf\\cube.srf").c_str()), 1);
+  DzFreeSurf(&model);
 }
 
 // The cube's faces all carry outward normals in their file; after the load each face's

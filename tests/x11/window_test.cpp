@@ -1,8 +1,9 @@
 // The program in a real X window under Xvfb: a screenshot of the root window shows the
 // load-error line where the headless frames have it.
+// gtest first: Xlib's macros (None, Bool, ...) would otherwise rewrite its names.
+#include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>

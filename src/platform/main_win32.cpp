@@ -1,0 +1,6 @@
+// contrail.scr: the screen-saver library's Windows part runs everything.
+#include "platform/saver.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  return PfSaverWinMain(instance, commandLine);
+}
