@@ -194,8 +194,9 @@ int ArGetZoom(float* zoomX, float* zoomY, const ArAnimation* animation, int came
 void ArUpdateState(ArObject* object, float t);
 void ArDrawShadows(ArAnimation* animation);
 void ArDrawObjects(ArAnimation* animation, int mode);
-// Draws one frame at the animation's current time (the body of the play loop after the
-// wait): camera, projection, clear, eye, light, grid, shadows, objects, smoke, flush, blit.
+// Draws one frame at the animation's current time into the frame buffer (the body of the
+// play loop between the wait and the blit): camera, projection, clear, eye, light, grid,
+// shadows, objects, smoke, flush.
 void ArDrawFrame(ArAnimation* animation, DzField* field);
 int ArObjectCount(const ArAnimation* animation);
 int ArObjectShapeKind(const ArAnimation* animation, int object);

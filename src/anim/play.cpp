@@ -71,17 +71,22 @@ static void FreeTrails(ArObject* object) {
   }
 }
 
+// An object back at the start of the time line: initial pose and state, not emitting.
+static void ResetObject(ArObject* object) {
+  object->currentPose = object->initialPose;
+  object->stateA = object->stateB = object->initialState;
+  object->stateBlend = 0;
+  for (int s = 0; s < AR_SMOKE_SLOTS; ++s) object->smokeEmitting[s] = 0;
+}
+
 int ArStartAnimation(ArAnimation* animation, int capacity, int drop) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
     if (!object->active) continue;
-    object->currentPose = object->initialPose;
-    object->stateA = object->stateB = object->initialState;
-    object->stateBlend = 0;
+    ResetObject(object);
     FreeTrails(object);
     for (int s = 0; s < AR_SMOKE_SLOTS; ++s) {
       if (!object->smoke[s].defined) continue;
-      object->smokeEmitting[s] = 0;
       object->smokeSetUp[s] =
           ArSmokeSetup(&object->smokeStyles[s], &object->smokeTrails[s], &object->smoke[s], capacity, drop);
     }
@@ -97,13 +102,9 @@ int ArRestartAnimation(ArAnimation* animation) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
     if (!object->active) continue;
-    object->currentPose = object->initialPose;
-    object->stateA = object->stateB = object->initialState;
-    object->stateBlend = 0;
-    for (int s = 0; s < AR_SMOKE_SLOTS; ++s) {
-      object->smokeEmitting[s] = 0;
+    ResetObject(object);
+    for (int s = 0; s < AR_SMOKE_SLOTS; ++s)
       if (object->smokeSetUp[s]) ArSmokeClear(&object->smokeTrails[s]);
-    }
   }
   animation->currentTime = 0;
   return 1;
@@ -284,7 +285,6 @@ void ArDrawFrame(ArAnimation* animation, DzField* field) {
   ArDrawObjects(animation, 1);
   ArDrawSmoke(animation, &eye);
   DzFlushRenderList();
-  DzBlitFrame();
 }
 
 int ArPlayAnimation(ArAnimation* animation, DzField* field) {
@@ -298,6 +298,7 @@ int ArPlayAnimation(ArAnimation* animation, DzField* field) {
     float dt = DzWaitFrame() * 1.0f;
     ArSetAnimationTime(animation, t);
     ArDrawFrame(animation, field);
+    DzBlitFrame();
     t += dt;
   }
   return 1;

@@ -6,20 +6,10 @@
 
 namespace {
 
-DzVector ToEye(const DzVector& p) {
-  const DzFrame* frame = DzGetModelToEye();
-  DzVector out;
-  DzBodyToWorld(&out, frame, &p);
-  out.x += frame->position.x;
-  out.y += frame->position.y;
-  out.z += frame->position.z;
-  return out;
-}
-
 // Eye space with the orthographic depth applied: an immediate primitive is tested and
 // projected with every depth at the ortho distance.
 DzVector ToEyeImmediate(const DzVector& p) {
-  DzVector eye = ToEye(p);
+  DzVector eye = DzEyePoint(&p);
   if (DzGetProjectionMode() == 1) eye.z = DzGetOrthoDist();
   return eye;
 }

@@ -106,5 +106,7 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size);
 
 // Bytes of the main work area kept free for the flush: projecting, near-clipping and
 // screen-clipping a polygon at drawing time takes scratch memory, and a primitive that
-// was queued must still be drawable when the queue side has used everything else.
-enum { DZ_FLUSH_RESERVE = 8192 };
+// was queued must still be drawable when the queue side has used everything else. A
+// whole model drawn at the flush takes about 70 bytes per vertex and face, so this keeps
+// room for models of several hundred faces.
+enum { DZ_FLUSH_RESERVE = 65536 };

@@ -8,28 +8,11 @@
 
 namespace {
 
-// Model to eye: rotate by the model-to-eye attitude, then move by its position.
-DzVector ToEye(const DzVector& p) {
-  const DzFrame* frame = DzGetModelToEye();
-  DzVector out;
-  DzBodyToWorld(&out, frame, &p);
-  out.x += frame->position.x;
-  out.y += frame->position.y;
-  out.z += frame->position.z;
-  return out;
-}
-
-DzVector TurnToEye(const DzVector& v) {
-  DzVector out;
-  DzBodyToWorld(&out, DzGetModelToEye(), &v);
-  return out;
-}
-
 // Transforms count points into eye, and gives their average and bounding box.
 void PointsToEye(int count, const DzVector* points, DzVector* eye, DzVector* centre, DzVector box[2]) {
   DzVector sum = {0, 0, 0};
   for (int i = 0; i < count; ++i) {
-    const DzVector p = ToEye(points[i]);
+    const DzVector p = DzEyePoint(&points[i]);
     eye[i] = p;
     sum.x += p.x;
     sum.y += p.y;
@@ -52,10 +35,45 @@ DzVector* MarkAllocVectors(DzWorkMark* mark, size_t count) {
   return static_cast<DzVector*>(DzWorkMarkAllocQueued(mark, count * sizeof(DzVector)));
 }
 
+// The common part of the flat polygon calls: the vertices in eye space in a marked array,
+// the bounding-box test, and a type-6 node at the depth of the given eye-space centre (or
+// of the vertices' average when it is null). Returns the payload, or null with *result 0
+// when the polygon is invisible and 1 when memory ran out (the array is released).
+DzPolygonPayload* QueuePolygon(int count, const DzVector* points, const DzVector* eyeCentre, DzColor color,
+                               int* result) {
+  DzWorkMark mark;
+  DzVector* eye = MarkAllocVectors(&mark, size_t(count));
+  *result = 1;
+  if (!eye) return nullptr;
+  DzVector average, box[2];
+  PointsToEye(count, points, eye, &average, box);
+  int crossesNear;
+  if (!DzTestBoxVisible(&crossesNear, box)) {
+    DzWorkRelease(mark);
+    *result = 0;
+    return nullptr;
+  }
+  const DzVector centre = eyeCentre ? *eyeCentre : average;
+  DzNode* node = DzNewNode(DZ_NODE_POLYGON, centre.z);
+  if (!node) {
+    DzWorkRelease(mark);
+    return nullptr;
+  }
+  node->colour = color;
+  DzPolygonPayload* polygon = DzNodePayload<DzPolygonPayload>(node);
+  polygon->crossesNear = crossesNear;
+  polygon->count = count;
+  polygon->vertices = eye;
+  polygon->centre = centre;
+  polygon->normal = {0, 0, 0};
+  polygon->shaded = 0;
+  return polygon;
+}
+
 }  // namespace
 
 int DzPoint3(const DzVector* point, DzColor color) {
-  const DzVector p = ToEye(*point);
+  const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
   DzNode* node = DzNewNode(DZ_NODE_POINT, p.z);
@@ -66,7 +84,7 @@ int DzPoint3(const DzVector* point, DzColor color) {
 }
 
 int DzLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
-  const DzVector points[2] = {ToEye(*p0), ToEye(*p1)};
+  const DzVector points[2] = {DzEyePoint(p0), DzEyePoint(p1)};
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 2, points)) return 0;
   DzNode* node = DzNewNode(DZ_NODE_LINE, (points[0].z + points[1].z) * 0.5f);
@@ -80,7 +98,7 @@ int DzLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
 }
 
 int DzSphere3(const DzVector* centre, float radius, DzColor color) {
-  const DzVector c = ToEye(*centre);
+  const DzVector c = DzEyePoint(centre);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &c)) return 0;
   DzNode* node = DzNewNode(DZ_NODE_SPHERE, c.z);
@@ -93,7 +111,7 @@ int DzSphere3(const DzVector* centre, float radius, DzColor color) {
 }
 
 int DzMarker3(const DzVector* point, DzColor color, int marker) {
-  const DzVector p = ToEye(*point);
+  const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
   DzNode* node = DzNewNode(DZ_NODE_MARKER, p.z);
@@ -108,7 +126,7 @@ int DzMarker3(const DzVector* point, DzColor color, int marker) {
 // The node is made first and the lines copied after it; a copy that fails ends the
 // array where it failed, and the node draws what it got.
 int DzText3(const DzVector* point, const char* const* lines, DzColor color, int alignH, int alignV) {
-  const DzVector p = ToEye(*point);
+  const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
   DzNode* node = DzNewNode(DZ_NODE_TEXT, p.z);
@@ -146,29 +164,10 @@ int DzText3(const DzVector* point, const char* text, DzColor color, int alignH, 
 // side is lit as the front.
 int DzPolygon3(int count, const DzVector* points, DzColor color) {
   if (count <= 0) return 0;
-  DzWorkMark mark;
-  DzVector* eye = MarkAllocVectors(&mark, count);
-  if (!eye) return 1;
-  DzVector centre, box[2];
-  PointsToEye(count, points, eye, &centre, box);
-  int crossesNear;
-  if (!DzTestBoxVisible(&crossesNear, box)) {
-    DzWorkRelease(mark);
-    return 0;
-  }
-  DzNode* node = DzNewNode(DZ_NODE_POLYGON, centre.z);
-  if (!node) {
-    DzWorkRelease(mark);
-    return 1;
-  }
-  node->colour = color;
-  DzPolygonPayload* polygon = DzNodePayload<DzPolygonPayload>(node);
-  polygon->crossesNear = crossesNear;
-  polygon->count = count;
-  polygon->vertices = eye;
-  polygon->centre = centre;
-  polygon->normal = {0, 0, 0};
-  polygon->shaded = 0;
+  int result;
+  DzPolygonPayload* polygon = QueuePolygon(count, points, nullptr, color, &result);
+  if (!polygon) return result;
+  const DzVector* eye = polygon->vertices;
   if (DzGetShadMode() == 1) {
     // No usable corner leaves the zero normal, which the flush lights with the ambient
     // term only.
@@ -198,35 +197,17 @@ int DzPolygon3Facing(int count, const DzVector* points, const DzVector* centre, 
     }
     modelCentre = {sum.x / count, sum.y / count, sum.z / count};
   }
-  const DzVector eyeCentre = ToEye(modelCentre);
-  const DzVector eyeNormal = TurnToEye(*normal);
+  const DzVector eyeCentre = DzEyePoint(&modelCentre);
+  const DzVector eyeNormal = DzEyeDirection(normal);
   if (!DzGetSwitches()->capture) {
     const bool away =
         DzGetProjectionMode() == 1 ? eyeNormal.z > 0 : DzDot(&eyeNormal, &eyeCentre) > 0;
     if (away) return 0;
   }
-  DzWorkMark mark;
-  DzVector* eye = MarkAllocVectors(&mark, count);
-  if (!eye) return 1;
-  DzVector average, box[2];
-  PointsToEye(count, points, eye, &average, box);
-  int crossesNear;
-  if (!DzTestBoxVisible(&crossesNear, box)) {
-    DzWorkRelease(mark);
-    return 0;
-  }
-  DzNode* node = DzNewNode(DZ_NODE_POLYGON, eyeCentre.z);
-  if (!node) {
-    DzWorkRelease(mark);
-    return 1;
-  }
-  node->colour = color;
-  DzPolygonPayload* polygon = DzNodePayload<DzPolygonPayload>(node);
-  polygon->crossesNear = crossesNear;
-  polygon->count = count;
-  polygon->vertices = eye;
+  int result;
+  DzPolygonPayload* polygon = QueuePolygon(count, points, &eyeCentre, color, &result);
+  if (!polygon) return result;
   polygon->shaded = 1;
-  polygon->centre = eyeCentre;
   polygon->normal = eyeNormal;
   return 0;
 }
@@ -244,7 +225,7 @@ int DzPolygon3Smooth(int count, const DzVector* points, const DzVector* normals,
     DzWorkRelease(mark);
     return 0;
   }
-  for (int i = 0; i < count; ++i) eyeNormals[i] = TurnToEye(normals[i]);
+  for (int i = 0; i < count; ++i) eyeNormals[i] = DzEyeDirection(&normals[i]);
   DzNode* node = DzNewNode(DZ_NODE_SMOOTH, centre.z);
   if (!node) {
     DzWorkRelease(mark);

@@ -56,6 +56,10 @@ const DzFrame* DzGetShadowFrame();
 const DzVector* DzGetLightPosition();
 const DzVector* DzGetEyeLight();
 int DzGetTransformDepth();
+// A model point in eye space (the model-to-eye frame's rotation, then its position), and a
+// model direction (rotation only).
+DzVector DzEyePoint(const DzVector* point);
+DzVector DzEyeDirection(const DzVector* direction);
 
 // Switches of the optional consumers (hard copy, image renderer, scene capture).
 struct DzConsumerSwitches {

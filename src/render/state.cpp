@@ -236,3 +236,18 @@ const DzVector* DzGetLightPosition() { return &gState.light; }
 const DzVector* DzGetEyeLight() { return &gState.eyeLight; }
 int DzGetTransformDepth() { return gState.depth; }
 DzConsumerSwitches* DzGetSwitches() { return &gState.switches; }
+
+DzVector DzEyePoint(const DzVector* point) {
+  DzVector out;
+  DzBodyToWorld(&out, &gState.modelToEye, point);
+  out.x += gState.modelToEye.position.x;
+  out.y += gState.modelToEye.position.y;
+  out.z += gState.modelToEye.position.z;
+  return out;
+}
+
+DzVector DzEyeDirection(const DzVector* direction) {
+  DzVector out;
+  DzBodyToWorld(&out, &gState.modelToEye, direction);
+  return out;
+}

@@ -82,7 +82,7 @@ TEST(HeadlessRun, TwoRunsWriteIdenticalFrames) {
   for (const char* name : {"/frame_00001.png", "/frame_00002.png", "/frame_00003.png"}) {
     std::string first = FileBytes(a + name);
     EXPECT_FALSE(first.empty()) << name;
-    EXPECT_EQ(first, FileBytes(b + name)) << name;
+    EXPECT_TRUE(first == FileBytes(b + name)) << name << " differs between runs";
   }
 }
 

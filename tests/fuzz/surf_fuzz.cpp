@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_lines.h"
 #include "surf/surf.h"
 
 namespace {
@@ -35,24 +36,9 @@ void CheckModel(const DzSurfModel& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < size; i++) {
-    if (data[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(char(data[i]));
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  std::vector<const char*> pointers;
-  pointers.reserve(lines.size() + 1);
-  for (const std::string& l : lines) pointers.push_back(l.c_str());
-  pointers.push_back(nullptr);
-
+  FuzzLines lines(data, size);
   DzSurfModel model = {};
-  if (DzLoadSurfLines(&model, pointers.data()) == 1) {
+  if (DzLoadSurfLines(&model, lines.List()) == 1) {
     CheckModel(model);
     DzFreeSurf(&model);
   }

@@ -1,7 +1,10 @@
 """The thirteen animations of the show, after the storyboard: one builder function each.
 Distances in metres, speeds in metres per second, times in seconds."""
 
+import math
+
 from mpa import Animation, Obj, Smoke, deg, look
+from sim import Simulation
 
 SUN = (4000, 9000, -6000)
 WHITE = (245, 245, 245)
@@ -62,20 +65,58 @@ def diamond_four():
     return a
 
 
+def centre_line(anim, obj, every=2.0, window=8.0):
+    """A virtual object that flies the moving average of obj's path (over window seconds)
+    in straight pieces of every seconds: the axis a barrel roll turns about."""
+    sim = Simulation(anim)
+    first, last = 0.0, obj.duration()
+
+    def at(t):
+        # Beyond the ends of the path, carry on straight at the end's velocity.
+        end = min(max(t, first), last)
+        p = sim.pose(obj.index, end)[0]
+        if end == t:
+            return p
+        near = sim.pose(obj.index, end + (0.5 if end == first else -0.5))[0]
+        k = (t - end) / (0.5 if end == first else -0.5)
+        return tuple(p[c] + (near[c] - p[c]) * k for c in range(3))
+
+    def mean(t):
+        samples = [at(t + (k / 20.0 - 0.5) * window) for k in range(21)]
+        return tuple(sum(p[c] for p in samples) / len(samples) for c in range(3))
+
+    start = mean(0.0)
+    axis = anim.add(Obj(pos=start, note="the centre line of the rolls"))
+    t, here = 0.0, start
+    while t < last - 1e-6:
+        step = min(every, last - t)
+        there = mean(t + step)
+        axis.seg(step, ("MTL", round(there[0] - here[0], 2), round(there[1] - here[1], 2), round(there[2] - here[2], 2)))
+        t, here = t + step, there
+    return axis
+
+
 def barrel_roll():
     a = Animation("Barrel roll")
+    speed, tilt = 75, math.radians(45)
+    roll = (int(65536 * math.sin(tilt)), 0, int(65536 * math.cos(tilt)))
     t = a.add(Obj("trainer.srf", pos=(0, 300, -1200), note="trainer"))
-    t.seg(4, ("FWD", 75))
-    t.seg(6, ("FWD", 75), ("PYR", 22000, 0, 65536), note="first roll")
-    t.seg(3, ("FWD", 75), ("HPB", 0, 0, 0))
-    t.seg(6, ("FWD", 75), ("PYR", 22000, 0, 65536), note="second roll")
-    t.seg(5, ("FWD", 75))
-    t.smoking(Smoke(Smoke.TUBE, (230, 230, 230), max_age=6, width=1.5, max_width=6, growth=1.0,
-                    offset=(0, 0, -4.5), intervals=[(3, 21)]))
-    cam = a.add(Obj(pos=(-45, 318, -1250), note="a camera that flies alongside, facing the trainer"))
-    cam.seg(t.duration(), ("PRL", t), ("FCS", t))
-    a.riding_camera(cam)
-    a.fixed_light(SUN)
+    t.seg(5, ("FWD", speed))
+    t.seg(8, ("FWD", speed), ("PYR",) + roll, note="barrel roll to the left")
+    t.seg(4, ("FWD", speed))
+    t.seg(8, ("FWD", speed), ("PYR", roll[0], 0, -roll[2]), note="barrel roll to the right")
+    t.seg(6, ("FWD", speed))
+    t.smoking(Smoke(Smoke.TUBE, (235, 235, 235), max_age=8, width=1.5, max_width=7, growth=1.0,
+                    offset=(0, 0, -4.5), intervals=[(2, 27)], lod=(2, 60, 2, 250, 3)))
+    axis = centre_line(a, t, window=5.0)
+    x, y, z = axis.pos
+    cam = a.add(Obj(pos=(x + 12, y + 6, z - 45), note="rides behind the trainer"))
+    cam.seg(2.5, ("PRL", axis), ("FCS", axis))
+    cam.seg(4.5, ("MSR", axis, 190, 30, 20), ("FCS", axis), note="swings out to the side")
+    cam.seg(20, ("KRP", axis), ("FCS", axis), note="watches both rolls from the side")
+    cam.seg(4, ("MSR", axis, 25, 12, -70), ("FCS", axis), note="drops in behind")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (3, 1, 1), (7, 2.2, 2.2), (27, 2.2, 2.2), (31, 1.2, 1.2)])
+    a.fixed_light((4000, 8000, -5000))
     return a
 
 
@@ -83,52 +124,109 @@ def pursuit():
     a = Animation("Pursuit")
     lead = a.add(Obj("jet.srf", pos=(0, 400, -500), note="the leader weaves"))
     lead.seg(3, ("FWD", 160))
-    for k in range(4):
+    for k in range(5):
         s = 1 if k % 2 == 0 else -1
-        lead.seg(1.5, ("FWD", 160), ("HPB", s * deg(6), 0, s * deg(55)))
-        lead.seg(2.5, ("FWD", 160), ("HPB", s * deg(30), 0, 0))
-        lead.seg(1.5, ("FWD", 160), ("HPB", s * deg(6), 0, -s * deg(55)))
-    lead.seg(4, ("FWD", 160), ("HPB", 0, deg(12), 0), note="pulls up")
-    lead.smoking(Smoke(Smoke.LINE, (250, 250, 250), max_age=5, offset=(0, 0, -8), intervals=[(1, 30)]))
-    chaser = a.add(Obj("jet.srf", pos=(30, 410, -900), note="the chaser keeps its nose on the leader"))
-    chaser.seg(8, ("MTR", lead, 15, 5, -160), ("FCS", lead), note="closes in")
-    chaser.seg(lead.duration() - 8, ("MTR", lead, -10, 3, -120), ("FCS", lead))
-    cam = chase(a, chaser, (4, 3, -22), lead.duration(), "over the chaser's shoulder")
+        lead.seg(1.5, ("FWD", 160), ("HPB", s * deg(6), 0, s * deg(60)))
+        lead.seg(2.5, ("FWD", 160), ("HPB", s * deg(34), 0, 0))
+        lead.seg(1.5, ("FWD", 160), ("HPB", s * deg(6), 0, -s * deg(60)))
+    lead.seg(3, ("FWD", 160), ("HPB", 0, deg(25), 0), note="pulls up")
+    lead.seg(4, ("FWD", 160), ("HPB", 0, deg(15), deg(180)), note="and rolls")
+    lead.smoking(Smoke(Smoke.LINE, (250, 250, 250), max_age=8, offset=(0, 0, -8), intervals=[(1, 40)]))
+    chaser = a.add(Obj("jet.srf", pos=(25, 412, -700), note="the chaser keeps its nose on the leader"))
+    chaser.seg(10, ("ACC", 175, 168), ("FCS", lead), note="closes in")
+    chaser.seg(8, ("ACC", 155, 150), ("FCS", lead), note="overshoots the turn and drops back")
+    chaser.seg(8, ("ACC", 172, 166), ("FCS", lead), note="closes to gun range")
+    chaser.seg(lead.duration() - 26, ("FWD", 160), ("FCS", lead), note="and holds there")
+    # The camera looks where the chaser looks, a little down, from over its shoulder; it
+    # moves round the chaser but keeps that relative attitude.
+    heading, pitch = look(0 - 25, 400 - 412, -500 + 700)
+    cam = a.add(Obj(pos=(25 - 8, 412 + 8, -700 - 38), att=(heading, pitch - deg(6), 0), note="over the chaser's shoulder"))
+    cam.seg(12, ("KRP", chaser), ("KRA", chaser))
+    cam.seg(9, ("MSR", chaser, 11, 6, -32), ("KRA", chaser), note="over to the right shoulder")
+    cam.seg(9, ("MSR", chaser, -3, 13, -36), ("KRA", chaser), note="up above the tail")
+    cam.seg(lead.duration() - 33, ("KRP", chaser), ("KRA", chaser))
+    cam.seg(3, ("MTR", chaser, -25, 12, -110), ("FCS", chaser), note="falls back")
     a.riding_camera(cam)
     a.fixed_light((-5000, 8000, -3000))
     return a
 
 
+def framing(anim, obj, point, times, pixels, least=1.0, most=12.0):
+    """Zoom keys for a fixed camera at point that keep obj about pixels long on screen."""
+    sim = Simulation(anim)
+    length = {"airliner.srf": 40.0, "jet.srf": 15.0, "trainer.srf": 10.0, "glider.srf": 15.0,
+              "helicopter.srf": 13.0}[obj.shape]
+    keys = []
+    for t in times:
+        p = sim.pose(obj.index, t)[0]
+        d = math.dist(p, point)
+        z = min(max(pixels * d / (length * 565.7), least), most)
+        keys.append((t, round(z, 2), round(z, 2)))
+    return keys
+
+
+def placed(anim, obj, at_time, where):
+    """Moves obj's start so that its path passes through where at at_time."""
+    p = Simulation(anim).pose(obj.index, at_time)[0]
+    obj.pos = tuple(round(obj.pos[c] + where[c] - p[c], 2) for c in range(3))
+
+
 def low_pass():
     a = Animation("Low pass")
-    liner = a.add(Obj("airliner.srf", pos=(0, 70, -2600), note="airliner"))
-    liner.seg(20, ("FWD", 85), ("HPB", 0, deg(-1), 0))
-    liner.seg(6, ("FWD", 85), ("HPB", 0, deg(1), 0), note="the pass")
-    liner.seg(12, ("ACC", 85, 95), ("HPB", deg(-25), deg(6), deg(-25)), note="climbs away")
-    a.fixed_camera(liner, (-140, 2, 0), zooms=[(0, 6, 6), (20, 1.6, 1.6), (26, 0.9, 0.9), (30, 1.4, 1.4),
-                                             (38, 4, 4)])
-    a.fixed_light((3000, 7000, 4000))
+    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(deg(-40), deg(-3), deg(20)), note="airliner"))
+    liner.seg(13, ("FWD", 85), ("HPB", deg(40), deg(3), 0), note="a descending left turn onto the line")
+    liner.seg(4, ("FWD", 85), ("HPB", 0, 0, deg(-20)), note="rolls level")
+    liner.seg(6, ("FWD", 85), note="the pass")
+    liner.seg(4, ("ACC", 85, 95), ("HPB", deg(5), deg(9), deg(28)), note="pulls up into a left turn")
+    liner.seg(10, ("ACC", 95, 105), ("HPB", deg(50), 0, 0), note="climbs away")
+    placed(a, liner, 20.0, (0, 40, 0))
+    cam = (-130, 60, 40)
+    zooms = framing(a, liner, cam, [0, 3, 6, 9, 12, 15, 18], 230)
+    zooms += [(20.5, 1.0, 1.0), (23, 1.0, 1.0)] + framing(a, liner, cam, [27, 31, 35, 37], 230)
+    a.fixed_camera(liner, cam, zooms=[(0, 1, 1)] + zooms[1:])
+    a.fixed_light((-6000, 7000, -1500))
     return a
 
 
 def heart():
     a = Animation("Heart")
     red = (230, 20, 40)
-    objs = []
+    speed, radius = 60.0, 140.0
+    straight = 2.33 * radius / speed  # the side of the heart; the lobe then ends on the middle line
+    lobe = radius * math.radians(205) / speed
+    bottom = (0, 120, 0)
     for side in (1, -1):
-        # Up and out at 45 degrees, then over the top of the lobe to the cusp.
-        p = a.add(Obj("trainer.srf", pos=(side * 4, 250, 0), att=(side * deg(90), deg(45), 0),
-                      note="%s half" % ("left" if side > 0 else "right")))
-        p.seg(5, ("FWD", 70), note="the point of the heart")
-        p.seg(13, ("FWD", 70), ("PYR", deg(215), 0, 0), note="the lobe")
-        p.seg(2, ("FWD", 70), ("PYR", deg(35), 0, 0))
-        p.seg(8, ("FWD", 75), ("HPB", side * deg(50), deg(25), side * deg(60)), note="away")
-        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=6, max_width=14, growth=0.6, offset=(0, 0, -4.5),
-                        intervals=[(0.3, 17.5), (19.5, 21)]))
-        objs.append(p)
-    centre = a.add(Obj(pos=(0, 520, 0), note="the middle of the heart"))
-    a.fixed_camera(centre, (0, 420, -1150), zooms=[(0, 1.1, 1.1), (18, 1.0, 1.0), (28, 0.9, 0.9)])
-    a.fixed_light((0, 3000, -6000))
+        # Up and out at 45 degrees, then over the top of the lobe down to the cusp; the two
+        # halves fly a few metres apart in depth so that they cross at the cusp.
+        p = a.add(Obj("trainer.srf", pos=(side * 2, bottom[1], side * 5), att=(-side * deg(90), deg(45), 0),
+                      note="%s half" % ("right" if side > 0 else "left")))
+        p.seg(straight, ("FWD", speed), note="the side of the heart")
+        p.seg(lobe, ("FWD", speed), ("PYR", deg(205), 0, 0), note="the lobe")
+        p.seg(2.5, ("FWD", speed), note="down through the middle")
+        p.seg(3, ("FWD", speed), ("PYR", deg(-60), 0, 0), note="pulls out")
+        p.seg(7, ("FWD", 65), ("HPB", side * deg(60), deg(20), -side * deg(50)), note="away")
+        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=22, growth=1.0, offset=(0, 0, -4.5),
+                        intervals=[(0.2, straight + lobe)], lod=(1, 150, 2, 400, 3)))
+    # Cupid's arrow: a jet in knife-edge flight through the heart, its smoke off inside it.
+    arrow = a.add(Obj("jet.srf", pos=(-520, 80, -20), att=(deg(-90), deg(28), deg(90)), note="the arrow"))
+    arrow.seg(9, ("FWD", 0))
+    arrow.seg(9, ("FWD", 140))
+    arrow.smoking(Smoke(Smoke.RIBBON, WHITE, max_age=40, width=4, max_width=6, growth=0.5, offset=(0, 0, -8),
+                        intervals=[(10.5, 12.2), (14.2, 15.5)], lod=(1, 150, 2, 400, 3)))
+    centre = (0, bottom[1] + 300, 0)
+    aim = a.add(Obj(pos=(0, bottom[1] + 60, 0), note="where the camera looks"))
+    aim.seg(2, ("FWD", 0))
+    aim.seg(11, ("MTS", 0, centre[1] - bottom[1] - 60, 0))
+    aim.seg(15, ("FWD", 0))
+    off = math.radians(35)
+    near, far = 150, 780
+    cam = a.add(Obj(pos=(near * math.sin(off), bottom[1] + 20, -near * math.cos(off)), note="the camera"))
+    cam.seg(2, ("FWD", 0), ("FCS", aim))
+    cam.seg(11, ("MTS", (far - near) * math.sin(off), centre[1] - 140 - bottom[1] - 20, -(far - near) * math.cos(off)),
+            ("FCS", aim), note="draws back to show the whole heart")
+    cam.seg(15, ("FWD", 0), ("FCS", aim))
+    a.riding_camera(cam, zooms=[(0, 1.6, 1.6), (3, 1.6, 1.6), (13, 1.0, 1.0)])
+    a.fixed_light((3000, 6000, -6000))
     return a
 
 

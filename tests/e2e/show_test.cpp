@@ -1,0 +1,176 @@
+// The built-in show, as a viewer sees it: every animation loads, plays to its end and
+// shows its aircraft, its smoke and the ground grid; the program plays the thirteen in
+// order, comes back to the first frame after the last, and does so the same way every run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "anim/anim.h"
+#include "render/render.h"
+#include "shell/shell.h"
+#include "support/support.h"
+
+namespace {
+
+const char* const kShow[] = {"zero_a1.mpa", "zero_a2.mpa", "zero_a3.mpa", "zero_a4.mpa", "zero_a5.mpa",
+                             "zero_a6.mpa", "zero_a7.mpa", "zero_a8.mpa", "zero_a9.mpa", "zero_aa.mpa",
+                             "zero_ab.mpa", "zero_ac.mpa", "zero_ad.mpa"};
+
+std::string ShowPath(const char* name) { return std::string(CONTRAIL_SHOW_DATA) + "/" + name; }
+
+// Frames the play loop draws for an animation: one per 50 ms step (the headless clock
+// makes every frame exactly 0.05 s) while the time is below the end of the play range.
+long FramesOf(ArAnimation* animation) {
+  float first, last;
+  ArGetPlayRange(animation, &first, &last);
+  long n = 0;
+  for (float t = first; last > t; t += 0.05f) ++n;
+  return n;
+}
+
+// True when the pixel could be the colour lit by the flush: every channel s + k x colour
+// for one scale k and one highlight s (clamped at 255), within the 5-bit quantisation.
+bool LitFrom(Rgb pixel, DzColor colour) {
+  const int p[3] = {pixel.r, pixel.g, pixel.b}, c[3] = {colour.red, colour.green, colour.blue};
+  for (int step = 20; step <= 200; ++step) {
+    double k = step / 100.0, s = 0;
+    for (int i = 0; i < 3; ++i) s += p[i] - k * c[i];
+    s = std::max(0.0, s / 3);
+    bool fits = true;
+    for (int i = 0; i < 3 && fits; ++i) fits = std::abs(std::min(255.0, s + k * c[i]) - p[i]) <= 12;
+    if (fits) return true;
+  }
+  return false;
+}
+
+bool Grey(DzColor c) {
+  return std::abs(c.red - c.green) < 24 && std::abs(c.green - c.blue) < 24 && std::abs(c.red - c.blue) < 24;
+}
+
+// Whether any of the 5:5:5 pixel values seen could be the colour lit.
+bool AnyLitFrom(const std::set<unsigned>& seen, DzColor colour) {
+  for (unsigned value : seen) {
+    Rgb rgb = {int(((value >> 10) & 31) * 255 / 31), int(((value >> 5) & 31) * 255 / 31), int((value & 31) * 255 / 31)};
+    if (LitFrom(rgb, colour)) return true;
+  }
+  return false;
+}
+
+bool Sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
+  DzFrameBuffer* fb = BindHeadless(800, 600, 16);
+  DzStartup();
+  const unsigned gridBlue = ColorValue(fb, {0, 0, 255});
+  for (const char* name : kShow) {
+    SCOPED_TRACE(name);
+    static ArAnimation animation;
+    static DzField field;
+    ASSERT_EQ(ArLoadMPAFile(&animation, &field, ShowPath(name).c_str()), 1) << ArLoadDiagnostic();
+    ASSERT_EQ(ArPrepareAnimation(&animation), 1);
+    ASSERT_EQ(ArStartAnimation(&animation, 5000, 100), 1);
+    float first, last;
+    ArGetPlayRange(&animation, &first, &last);
+    EXPECT_GE(last - first, 20.0f) << "shorter than 20 s";
+    EXPECT_LE(last - first, 60.0f) << "longer than 60 s";
+
+    // Every frame's time is applied (smoke is emitted per frame); every fifth is drawn and
+    // its distinct pixel values collected.
+    std::set<unsigned> seen;
+    long frame = 0;
+    for (float t = first; last > t; t += 0.05f, ++frame) {
+      ArSetAnimationTime(&animation, t);
+      if (frame % 5 != 0) continue;
+      ArDrawFrame(&animation, ArHasField(&animation) ? &field : nullptr);
+      for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2) seen.insert(PixelValue(fb, x, y));
+    }
+    EXPECT_TRUE(seen.count(gridBlue)) << "no ground grid";
+
+    for (int i = 0; i < animation.objectCount; ++i) {
+      const ArObject& object = animation.objects[i];
+      if (object.shapeKind == AR_SHAPE_SURF) {
+        bool shown = false;
+        for (int f = 0; f < object.surf.faceCount && !shown; ++f) {
+          DzColor c = object.surf.faces[f].colour;
+          if (!Grey(c) && AnyLitFrom(seen, c)) shown = true;
+        }
+        EXPECT_TRUE(shown) << "object " << i << " (" << object.shapeName << ") never seen";
+      }
+      for (int s = 0; s < AR_SMOKE_SLOTS; ++s) {
+        if (!object.smoke[s].defined) continue;
+        EXPECT_TRUE(AnyLitFrom(seen, object.smoke[s].color))
+            << "object " << i << " smoke " << s + 1 << " never seen";
+      }
+    }
+    ArStopAnimation(&animation);
+    ArFreeFrameTables(&animation);
+    ArUnloadAnimation(&animation);
+  }
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Show, ProgramPlaysTheThirteenInOrderAndComesBackToTheStart) {
+  if (Sanitized()) GTEST_SKIP() << "a whole cycle of the show is too slow under the sanitizers";
+  // Frames of one whole cycle, from the animations themselves.
+  long cycle = 0;
+  for (const char* name : kShow) {
+    static ArAnimation animation;
+    static DzField field;
+    ASSERT_EQ(ArLoadMPAFile(&animation, &field, ShowPath(name).c_str()), 1) << name;
+    ASSERT_EQ(ArPrepareAnimation(&animation), 1) << name;
+    cycle += FramesOf(&animation);
+    ArFreeFrameTables(&animation);
+    ArUnloadAnimation(&animation);
+  }
+  ASSERT_GT(cycle, 13 * 20 * 20);
+
+  std::string out = std::string(CONTRAIL_OUT_DIR) + "/show_cycle";
+  std::string again = std::string(CONTRAIL_OUT_DIR) + "/show_cycle_again";
+  ASSERT_EQ(system(("rm -rf '" + out + "' '" + again + "' && mkdir -p '" + out + "' '" + again + "'").c_str()), 0);
+  // Frames 1 and cycle + 1 are written, and eleven between.
+  long every = cycle / 12;
+  while (cycle % every != 0) --every;
+  std::string err;
+  ASSERT_EQ(RunContrail({"--headless", "--data", CONTRAIL_SHOW_DATA, "--frames", std::to_string(cycle + 1),
+                         "--every", std::to_string(every), "--dump", out}, &err), 0) << err;
+  long written = cycle / every + 1;
+  char last[32], first[32] = "/frame_00001.png";
+  snprintf(last, sizeof last, "/frame_%05ld.png", written);
+  std::string firstFrame = FileBytes(out + first);
+  ASSERT_FALSE(firstFrame.empty());
+  EXPECT_TRUE(firstFrame == FileBytes(out + last)) << "the frame after the last animation is not the first frame";
+
+  // A second run of half the cycle writes the same frames.
+  ASSERT_EQ(RunContrail({"--headless", "--data", CONTRAIL_SHOW_DATA, "--frames", std::to_string(cycle / 2),
+                         "--every", std::to_string(every), "--dump", again}), 0);
+  for (long k = 1; k <= (cycle / 2 - 1) / every + 1; ++k) {
+    char frame[32];
+    snprintf(frame, sizeof frame, "/frame_%05ld.png", k);
+    EXPECT_TRUE(FileBytes(out + frame) == FileBytes(again + frame)) << frame << " differs between runs";
+  }
+}
+
+}  // namespace
