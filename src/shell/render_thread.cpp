@@ -59,7 +59,9 @@ int ArLoadMpaList() {
   for (int i = 0; i < count; ++i) {
     if (shell.loadedCount >= AR_MAX_ANIMATIONS || ArStopRequested()) break;
     char path[kPathSize];
-    snprintf(path, sizeof path, "%s\\%s", directory, words[i]);
+    // A path longer than the buffer is cut; the load of the cut path fails and says so.
+    std::string joined = std::string(directory) + "\\" + words[i];
+    snprintf(path, sizeof path, "%.*s", kPathSize - 1, joined.c_str());
     int slot = shell.loadedCount;
     memset(&shell.animations[slot], 0, sizeof shell.animations[slot]);
     memset(&shell.fields[slot], 0, sizeof shell.fields[slot]);

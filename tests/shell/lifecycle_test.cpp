@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -123,6 +124,49 @@ TEST(Lifecycle, EmptyListLoadsNothingAndLeavesTheWindowBlack) {
   EXPECT_EQ(ArLoadedCount(), 0);
   EXPECT_STREQ(ArLoadErrorMessage(), "");
   EXPECT_EQ(PfHeadlessFrameCount(), 0);
+  ArSetAnimationList(nullptr);
+}
+
+// A directory holding one short animation (half a second, no camera) as a.mpa.
+std::string ShortShow() {
+  std::string dir = MakeEmptyDir("shell_short_show");
+  FILE* f = fopen((dir + "/a.mpa").c_str(), "w");
+  fputs("MOTIONPATH\nOBJ\nVIR\nPTH\nTIM 0.5\nEON\nEOO\nEND\n", f);
+  fclose(f);
+  return dir;
+}
+
+TEST(Lifecycle, OnlyTheFirst128NamesLoad) {
+  std::string dir = ShortShow();
+  PfWindow window = OpenWindow(dir);
+  std::string list;
+  for (int i = 0; i < 130; ++i) list += "\"a.mpa\" ";
+  ArSetAnimationList(list.c_str());
+  ScreenSaverProc(window, WM_CREATE, 0, 0);
+  ScreenSaverProc(window, WM_ERASEBKGND, 0, 0);
+  ASSERT_TRUE(WaitForFrames(1));  // loading ends before the first frame
+  EXPECT_EQ(ArLoadedCount(), 128);
+  EXPECT_STREQ(ArLoadErrorMessage(), "") << "the names past 128 are ignored without a message";
+  ScreenSaverProc(window, WM_DESTROY, 0, 0);
+  ArSetAnimationList(nullptr);
+}
+
+TEST(Lifecycle, OneAnimationPlaysAgainAndAgainUntilDestroy) {
+  std::string dir = ShortShow();
+  PfWindow window = OpenWindow(dir);
+  ArSetAnimationList("\"a.mpa\"");
+  ScreenSaverProc(window, WM_CREATE, 0, 0);
+  ScreenSaverProc(window, WM_ERASEBKGND, 0, 0);
+  // Ten frames a play: thirty frames mean it came round at least twice.
+  ASSERT_TRUE(WaitForFrames(30));
+  EXPECT_EQ(ArLoadedCount(), 1);
+  ScreenSaverProc(window, WM_DESTROY, 0, 0);
+  long frames = PfHeadlessFrameCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(PfHeadlessFrameCount(), frames) << "a frame was drawn after WM_DESTROY returned";
+  DzFrameBuffer fb;
+  DzGetFrameBuffer(&fb);
+  EXPECT_EQ(fb.valid, 0);
   ArSetAnimationList(nullptr);
 }
 

@@ -151,15 +151,17 @@ def pursuit():
     return a
 
 
-def framing(anim, obj, point, times, pixels, least=1.0, most=12.0):
-    """Zoom keys for a fixed camera at point that keep obj about pixels long on screen."""
+def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
+    """Zoom keys that keep obj about pixels long on screen, seen from viewer: a fixed
+    point, or an object that carries the camera."""
     sim = Simulation(anim)
     length = {"airliner.srf": 40.0, "jet.srf": 15.0, "trainer.srf": 10.0, "glider.srf": 15.0,
               "helicopter.srf": 13.0}[obj.shape]
     keys = []
     for t in times:
         p = sim.pose(obj.index, t)[0]
-        d = math.dist(p, point)
+        eye = sim.pose(viewer.index, t)[0] if isinstance(viewer, Obj) else viewer
+        d = math.dist(p, eye)
         z = min(max(pixels * d / (length * 565.7), least), most)
         keys.append((t, round(z, 2), round(z, 2)))
     return keys
@@ -191,116 +193,168 @@ def low_pass():
 def heart():
     a = Animation("Heart")
     red = (230, 20, 40)
-    speed, radius = 60.0, 140.0
+    speed, radius, alt = 60.0, 140.0, 300
     straight = 2.33 * radius / speed  # the side of the heart; the lobe then ends on the middle line
-    lobe = radius * math.radians(205) / speed
-    bottom = (0, 120, 0)
+    rate = speed / radius  # radians per second in the lobe's turn
+    lobe = math.radians(205) / rate
+    bank = deg(50)
     for side in (1, -1):
-        # Up and out at 45 degrees, then over the top of the lobe down to the cusp; the two
-        # halves fly a few metres apart in depth so that they cross at the cusp.
-        p = a.add(Obj("trainer.srf", pos=(side * 2, bottom[1], side * 5), att=(-side * deg(90), deg(45), 0),
+        # Drawn flat in the sky, seen from above: out at 45 degrees, round the lobe in a level
+        # turn, in to the cusp. The halves fly a few metres apart in height so that they
+        # cross at the cusp.
+        p = a.add(Obj("trainer.srf", pos=(side * 2, alt + side * 4, 0), att=(-side * deg(45), 0, 0),
                       note="%s half" % ("right" if side > 0 else "left")))
         p.seg(straight, ("FWD", speed), note="the side of the heart")
-        p.seg(lobe, ("FWD", speed), ("PYR", deg(205), 0, 0), note="the lobe")
-        p.seg(2.5, ("FWD", speed), note="down through the middle")
-        p.seg(3, ("FWD", speed), ("PYR", deg(-60), 0, 0), note="pulls out")
-        p.seg(7, ("FWD", 65), ("HPB", side * deg(60), deg(20), -side * deg(50)), note="away")
-        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=22, growth=1.0, offset=(0, 0, -4.5),
+        p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, side * bank), note="rolls into the lobe")
+        p.seg(lobe - 2, ("FWD", speed), ("HPB", side * deg(math.degrees(rate * (lobe - 2))), 0, 0), note="the lobe")
+        p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, -side * bank), note="rolls out")
+        p.seg(3, ("FWD", speed), note="in through the middle")
+        p.seg(3, ("FWD", speed), ("HPB", side * deg(70), deg(10), side * deg(45)))
+        p.seg(8, ("FWD", speed), ("HPB", side * deg(40), 0, -side * deg(45)), note="away")
+        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=20, growth=1.0, offset=(0, 0, -4.5),
                         intervals=[(0.2, straight + lobe)], lod=(1, 150, 2, 400, 3)))
-    # Cupid's arrow: a jet in knife-edge flight through the heart, its smoke off inside it.
-    arrow = a.add(Obj("jet.srf", pos=(-520, 80, -20), att=(deg(-90), deg(28), deg(90)), note="the arrow"))
-    arrow.seg(9, ("FWD", 0))
-    arrow.seg(9, ("FWD", 140))
-    arrow.smoking(Smoke(Smoke.RIBBON, WHITE, max_age=40, width=4, max_width=6, growth=0.5, offset=(0, 0, -8),
-                        intervals=[(10.5, 12.2), (14.2, 15.5)], lod=(1, 150, 2, 400, 3)))
-    centre = (0, bottom[1] + 300, 0)
-    aim = a.add(Obj(pos=(0, bottom[1] + 60, 0), note="where the camera looks"))
-    aim.seg(2, ("FWD", 0))
-    aim.seg(11, ("MTS", 0, centre[1] - bottom[1] - 60, 0))
-    aim.seg(15, ("FWD", 0))
-    off = math.radians(35)
-    near, far = 150, 780
-    cam = a.add(Obj(pos=(near * math.sin(off), bottom[1] + 20, -near * math.cos(off)), note="the camera"))
-    cam.seg(2, ("FWD", 0), ("FCS", aim))
-    cam.seg(11, ("MTS", (far - near) * math.sin(off), centre[1] - 140 - bottom[1] - 20, -(far - near) * math.cos(off)),
-            ("FCS", aim), note="draws back to show the whole heart")
-    cam.seg(15, ("FWD", 0), ("FCS", aim))
-    a.riding_camera(cam, zooms=[(0, 1.6, 1.6), (3, 1.6, 1.6), (13, 1.0, 1.0)])
-    a.fixed_light((3000, 6000, -6000))
+    # Cupid's arrow: a jet straight through the heart once it is drawn, its smoke off inside.
+    arrow = a.add(Obj("jet.srf", pos=(0, alt + 10, 212), att=(deg(-62), 0, 0), note="the arrow"))
+    arrow.seg(30, ("FWD", 140))
+    placed(a, arrow, 18.5, (0, alt + 10, 212))
+    sim = Simulation(a)
+    outline = [sim.pose(i, k * 0.05)[0] for i in (0, 1) for k in range(4, int((straight + lobe) * 20))]
+    inside = [k * 0.02 for k in range(int(12 / 0.02), int(25 / 0.02))
+              if min(math.hypot(p[0] - q[0], p[2] - q[2]) for q in outline
+                     for p in [sim.pose(arrow.index, k * 0.02)[0]]) < 8]
+    t_in, t_out = round(inside[0] - 0.1, 2), round(inside[-1] + 0.15, 2)
+    arrow.smoking(Smoke(Smoke.RIBBON, WHITE, max_age=40, width=5, max_width=7, growth=0.5, offset=(0, 0, -8),
+                        intervals=[(t_in - 3.2, t_in), (t_out, t_out + 2.2)], lod=(1, 150, 2, 400, 3)))
+    centre = (0, alt, 200)
+    aim = a.add(Obj(pos=(0, alt, 40), note="where the camera looks"))
+    aim.seg(1, ("FWD", 0))
+    aim.seg(12, ("MTS", 0, 0, centre[2] - 40))
+    aim.seg(17, ("FWD", 0))
+    cam = a.add(Obj(pos=(0, alt + 60, -110), note="the camera"))
+    cam.seg(1, ("FWD", 0), ("FCS", aim))
+    cam.seg(12, ("MTS", 0, 660 - 60, -440 + 110), ("FCS", aim), note="rises to show the whole heart")
+    cam.seg(17, ("FWD", 0), ("FCS", aim))
+    a.riding_camera(cam, zooms=[(0, 1.3, 1.3), (2, 1.3, 1.3), (13, 1.45, 1.45)])
+    a.fixed_light((2000, 9000, -5000))
     return a
 
 
 def bomb_burst():
     a = Animation("Bomb burst")
-    colours = [(240, 30, 30), (30, 80, 240), (250, 220, 20), (30, 200, 60), (250, 250, 250)]
-    lead = a.add(Obj("jet.srf", pos=(0, 80, -300), att=(0, deg(80), 0), note="leader"))
-    lead.seg(7, ("FWD", 140), note="climbing together")
-    lead.seg(5, ("MTS", 0, 0, 600), ("HPB", 0, deg(-50), 0), note="over the top")
-    lead.seg(6, ("FWD", 130), ("HPB", 0, deg(-20), 0))
-    lead.smoking(Smoke(Smoke.RIBBON, colours[4], max_age=14, width=2, max_width=10, growth=1.5, offset=(0, 0, -8),
-                       intervals=[(2, 16)]))
-    burst = [(deg(0), deg(90)), (deg(72), deg(60)), (deg(144), deg(50)), (deg(-144), deg(50)), (deg(-72), deg(60))]
-    slots = [(-18, -4, -15), (18, -4, -15), (-36, -8, -30), (36, -8, -30)]
+    colours = [(250, 250, 250), (240, 30, 30), (40, 90, 250), (250, 220, 20), (30, 210, 70)]
+    speed = 150
+    lead = a.add(Obj("jet.srf", pos=(0, 60, -speed * 4), note="leader"))
+    lead.seg(4, ("FWD", speed), note="low over the crowd")
+    lead.seg(2.5, ("FWD", speed), ("PYR", deg(90), 0, 0), note="pulls up into the vertical")
+    lead.seg(2.5, ("ACC", speed, 115), note="climbing together")
+    # The break: each jet rolls to its own direction, then pulls over the top.
+    burst = [0, 55, -55, 110, -110]
+    slots = [(-14, -2, -12), (14, -2, -12), (-28, -4, -24), (28, -4, -24)]
+    jets = [lead]
     for k, (dx, dy, dz) in enumerate(slots):
-        # Wingmen ease into their slots, hold them, and break away on their own headings.
-        w = a.add(Obj("jet.srf", pos=(dx * 3, 80 + dy * 2 - 40, -300 + dz * 2 - 40), att=(0, deg(80), 0),
-                      note="wingman %d" % (k + 1)))
-        w.seg(3, ("MSR", lead, dx, dy, dz), ("KRA", lead), note="into the slot")
-        w.seg(4, ("KRP", lead), ("KRA", lead))
-        heading, _ = burst[k + 1]
-        w.seg(5, ("MTS", dx * 12, 0, 500), ("HPB", heading, deg(-60), heading // 2), note="the burst")
-        w.seg(6, ("FWD", 130), ("HPB", 0, deg(-15), -heading // 2))
-        w.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=14, width=2, max_width=10, growth=1.5, offset=(0, 0, -8),
-                        intervals=[(2, 16)]))
-    a.fixed_camera(lead, (120, 3, -380), zooms=[(0, 1.2, 1.2), (9, 0.8, 0.8), (18, 0.8, 0.8)])
-    a.fixed_light((2000, 9000, -4000))
+        w = a.add(Obj("jet.srf", pos=(dx * 2.5, 60 + dy - 8, -speed * 4 + dz * 2 - 30), note="wingman %d" % (k + 1)))
+        w.seg(3, ("MSR", lead, dx, dy, dz), ("KRA", lead), note="eases into the arrowhead")
+        w.seg(lead.duration() - 3, ("KRP", lead), ("KRA", lead))
+        jets.append(w)
+    # The break: each jet turns in its own direction by pitching and yawing together, so
+    # that its wings stay square to the crowd and the smoke shows its full width.
+    for k, j in enumerate(jets):
+        c, s_ = math.cos(math.radians(burst[k])), math.sin(math.radians(burst[k]))
+        j.seg(4.5, ("ACC", 115, 120), ("PYR", deg(140 * c), deg(140 * s_), 0), note="the burst")
+        j.seg(3, ("ACC", 120, 150), note="down and out")
+        j.seg(4, ("FWD", 150), ("PYR", deg(-50 * c), deg(-50 * s_), 0), note="pulls out")
+        j.seg(3, ("FWD", 150))
+        j.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=22, width=3, max_width=15, growth=1.5, offset=(0, 0, -8),
+                        intervals=[(4, 23)], lod=(1, 120, 3, 400, 4)))
+    centre = a.add(Obj(pos=lead.pos, note="what the camera looks at: the leader, then the middle of the burst"))
+    centre.seg(9.5, ("KRP", lead))
+    centre.seg(4, ("MTS", 0, 0, -30))
+    centre.seg(10, ("MTS", 0, -400, -30))
+    a.fixed_camera(centre, (140, 2, -420), zooms=[(0, 1.6, 1.6), (3, 1.2, 1.2), (9.5, 1.6, 1.6), (12, 1.1, 1.1),
+                                                  (16, 0.75, 0.75), (23, 0.75, 0.75)])
+    a.fixed_light((1000, 7000, -6000))
     return a
 
 
 def thermal():
     a = Animation("Thermal")
-    g = a.add(Obj("glider.srf", pos=(-120, 260, -250), att=(deg(-90), 0, 0), note="glider"))
-    g.seg(4, ("ACC", 20, 26), ("HPB", 0, 0, deg(35)), note="into the thermal")
-    for k in range(3):
-        g.seg(8, ("PRC", 0, 2.2, 26), ("HPB", deg(120), 0, 0), note="circling up")
-    g.seg(4, ("PRC", 0, 1.5, 26), ("HPB", deg(40), 0, deg(-35)))
-    g.seg(4, ("ACC", 26, 28))
-    core = a.add(Obj(pos=(0, 250, -250), note="turns round the thermal and rises with it"))
-    core.seg(g.duration(), ("PRC", 0, 1.7, 0), ("HPB", deg(-200), 0, 0))
-    cam = a.add(Obj(pos=(0, 290, -520), note="the orbiting camera"))
-    cam.seg(g.duration(), ("KRP", core), ("FCS", g))
-    sun = a.add(Obj(pos=(-4000, 6000, -3000), note="the light, moving slowly across the sky"))
-    sun.seg(g.duration(), ("PRC", 150, 0, 0))
-    a.riding_camera(cam)
+    speed, climb, bank = 25.0, 2.0, deg(32)
+    turn = 120 / 8.0  # degrees per second
+    g = a.add(Obj("glider.srf", pos=(-160, 240, -260), att=(deg(-70), deg(-2), 0), note="glider"))
+    g.seg(5, ("ACC", 20, speed), ("HPB", 0, deg(2), 0), note="glides into the thermal")
+    g.seg(2, ("FWD", speed), ("HPB", deg(turn * 1), 0, bank), note="rolls into the turn")
+    circling = 34
+    g.seg(circling, ("PRC", 0, climb, speed), ("HPB", deg(turn * circling), 0, 0), note="circling up")
+    g.seg(2, ("PRC", 0, climb / 2, speed), ("HPB", deg(turn * 1), 0, -bank), note="rolls out")
+    g.seg(4, ("ACC", speed, 30), note="and glides away")
+    # The middle of the circles, rising with the glider: found by averaging a whole turn.
+    sim = Simulation(a)
+    start = 7.0
+    ring = [sim.pose(g.index, start + k * 0.1)[0] for k in range(int(360 / turn / 0.1))]
+    middle = tuple(sum(p[c] for p in ring) / len(ring) for c in range(3))
+    core = a.add(Obj(pos=(middle[0], middle[1] - climb * 360 / turn / 2, middle[2]),
+                     note="the core of the thermal, rising with the glider and turning slowly the other way"))
+    core.seg(start, ("FWD", 0))
+    core.seg(circling + 2, ("PRC", 0, climb, 0), ("HPB", deg(-110), 0, 0))
+    core.seg(6, ("FWD", 0))
+    x, y, z = g.pos
+    cam = a.add(Obj(pos=(x + 20, y + 16, z - 45), note="the camera: behind the glider, then orbiting the core"))
+    cam.seg(4, ("PRL", g), ("FCS", g))
+    cam.seg(6, ("MSR", core, 0, 40, -140), ("FCS", g), note="takes its place just outside the circles")
+    cam.seg(circling - 1, ("KRP", core), ("FCS", g), note="orbits the thermal the other way; the glider passes close")
+    cam.seg(6, ("MSR", core, 180, 60, -150), ("FCS", g), note="watches it leave")
+    sun = a.add(Obj(pos=(x + 20 - 1500, y + 16 + 4000, z - 45 - 3000), note="the light, high behind the camera"))
+    sun.seg(g.duration(), ("KRP", cam))
+    a.riding_camera(cam, zooms=[(0, 1.0, 1.0), (4, 1.0, 1.0)] + framing(a, g, cam, [7 + 3 * k for k in range(14)], 170,
+                                                                      most=2.6))
     a.object_light(sun)
     return a
 
 
 def helicopter():
     a = Animation("Helicopter")
-    h = a.add(Obj("helicopter.srf", pos=(0, 1.56, 0), att=(deg(30), 0, 0), note="helicopter"))
-    h.seg(2, ("FWD", 0), note="on the ground")
-    h.seg(5, ("MTL", 0, 18, 0), note="lift-off")
-    h.seg(4, ("FWD", 0), ("HPB", deg(-75), 0, 0), note="turns in the hover")
+    h = a.add(Obj("helicopter.srf", pos=(0, 1.56, 0), att=(deg(-50), 0, 0), note="helicopter"))
+    h.seg(2.5, ("FWD", 0), note="on the pad")
+    h.seg(4.5, ("MTL", 0, 14, 0), note="lifts off")
+    h.seg(1, ("FWD", 0), note="hovers")
+    h.seg(5, ("FWD", 0), ("HPB", deg(180), 0, 0), note="turns on the spot")
+    h.seg(4, ("MTS", -16, 4, 0), note="side-steps to the left")
     h.seg(2, ("FWD", 0), ("HPB", 0, deg(-10), 0), note="dips the nose")
-    h.seg(4, ("PRC", 0, 5, 22), ("HPB", 0, deg(2), 0))
-    h.seg(8, ("PRC", 0, 7, 45), ("HPB", deg(20), 0, deg(15)), note="flies away")
-    a.fixed_camera(h, (-26, 6, 34), zooms=[(0, 1.3, 1.3), (11, 1.3, 1.3), (25, 3.5, 3.5)])
-    a.fixed_light((-4000, 8000, 3000))
+    h.seg(4, ("PRC", 0, 3, 18), ("HPB", 0, deg(3), 0), note="gathers speed")
+    h.seg(4, ("PRC", 0, 6, 40), ("HPB", 0, deg(2), 0), note="climbs out across the field")
+    h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(-28)), note="banks to the right")
+    h.seg(11, ("PRC", 0, 3, 42), ("HPB", deg(-150), 0, 0), note="and turns back round the field")
+    h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(28)))
+    h.seg(2, ("PRC", 0, 3, 42))
+    cam = (-26, 30, 32)
+    zooms = [(0, 1.5, 1.5), (11, 1.5, 1.5)] + framing(a, h, cam, [17, 20, 23, 26, 29, 32, 35, 38, 41, 44], 200, least=1.5)
+    a.fixed_camera(h, cam, zooms=zooms)
+    a.fixed_light((-250, 500, 350))
     return a
 
 
 def approach():
     a = Animation("Approach")
     glide = deg(-3)
-    liner = a.add(Obj("airliner.srf", pos=(0, 95, -1900), att=(0, glide, 0), note="airliner on the glide slope"))
-    liner.seg(21, ("ACC", 78, 72), note="glide")
-    liner.seg(4, ("ACC", 72, 68), ("HPB", 0, -glide + deg(1.5), 0), note="flare")
-    liner.seg(2, ("FWD", 66), ("HPB", 0, -deg(1.5), 0), note="touchdown")
-    liner.seg(12, ("ACC", 66, 0), note="roll-out")
-    a.fixed_camera(liner, (45, 2, 150), zooms=[(0, 3.5, 3.5), (16, 1.2, 1.2), (24, 0.8, 0.8), (30, 1.5, 1.5),
-                                             (39, 3, 3)])
-    a.fixed_light((-3000, 6000, 5000))
+    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(0, glide, 0), note="airliner on the glide slope"))
+    liner.seg(22, ("ACC", 78, 72), note="down the glide slope")
+    liner.seg(6, ("ACC", 72, 64), ("HPB", 0, -glide, 0), note="flare: the descent dies away")
+    liner.seg(14, ("ACC", 64, 12), note="touchdown and roll-out")
+    liner.seg(4, ("ACC", 12, 0), note="stops")
+    # Placed so that the wheels reach the runway at the end of the flare.
+    placed(a, liner, 28, (0, 3.1, 0))
+    # A camera ship flies alongside down the slope, then slows and lets the airliner land
+    # ahead of it; the camera itself turns to keep the airliner in view.
+    x, y, z = liner.pos
+    dolly = a.add(Obj(pos=(x + 70, y + 14, z + 45), att=liner.att, note="the camera ship"))
+    dolly.seg(16, ("MTR", liner, 55, 8, -25), note="drifts back along the airliner's side")
+    dolly.seg(8, ("ACC", 68, 0), note="slows to a stop beside the runway")
+    dolly.seg(22, ("FWD", 0))
+    cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the airliner"))
+    cam.seg(liner.duration(), ("KRP", dolly), ("FCS", liner))
+    zooms = [(0, 1.0, 1.0), (22, 1.0, 1.0)] + framing(a, liner, cam, [25, 28, 31, 34, 38, 42, 46], 260, least=1.0)
+    a.riding_camera(cam, zooms=zooms)
+    a.fixed_light((5000, 7000, -1000))
     return a
 
 
