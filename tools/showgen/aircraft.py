@@ -14,6 +14,9 @@ GLASS = colour(40, 70, 110)
 GREY = colour(150, 155, 160)
 DARK = colour(45, 45, 50)
 BLACK = colour(15, 15, 15)
+WINDOW = colour(30, 40, 60)
+BEACON = colour(255, 30, 20)
+STROBE = colour(255, 255, 255)
 ORANGE = colour(240, 120, 10)
 YELLOW = colour(250, 210, 20)
 GLOW = colour(255, 150, 20)
@@ -39,10 +42,38 @@ def canopy(model, z0, z1, z_peak, width, height, base_y, sides=6, col=GLASS, fra
             model.face([arcs[i][s], arcs[i][s + 1], arcs[i + 1][s + 1], arcs[i + 1][s]], c, ("inside", inside))
 
 
-def nav_lights(model, x, y, z):
+def nav_lights(model, x, y, z, size=0.08):
     """Glowing wing-tip lights: red on the left (-x), green on the right."""
     for sign, col in ((1, NAV_GREEN), (-1, NAV_RED)):
-        model.box((sign * x - 0.08, y - 0.08, z - 0.08), (sign * x + 0.08, y + 0.08, z + 0.08), col, unshaded=True)
+        model.box((sign * x - size, y - size, z - size), (sign * x + size, y + size, z + size), col, unshaded=True)
+
+
+def lamp(model, centre, size, col):
+    """A small glowing box: a beacon or a strobe (unshaded)."""
+    x, y, z = centre
+    model.box((x - size, y - size, z - size), (x + size, y + size, z + size), col, unshaded=True)
+
+
+def window_row(model, rx, ry, height, z0, z1, pitch, width, tall, col, yc=0.0):
+    """Cabin windows along both sides of an elliptic fuselage (half-widths rx, ry about
+    yc), centred at the given height above the axis: small quads standing just proud of
+    the skin, each facing out along the ellipse's normal there."""
+    import math as _m
+    a0 = _m.asin(max(-1.0, min(1.0, (height - tall / 2) / ry)))
+    a1 = _m.asin(max(-1.0, min(1.0, (height + tall / 2) / ry)))
+    z = z0
+    while z + width <= z1 + 1e-6:
+        for sign in (1, -1):
+            def at(a, zz):
+                # Points on the ellipse x = rx cos a, y = ry sin a, pushed out a little.
+                x, y = rx * _m.cos(a), ry * _m.sin(a)
+                nx, ny = x / (rx * rx), y / (ry * ry)
+                n = _m.hypot(nx, ny)
+                return (sign * (x + 0.03 * nx / n), yc + y + 0.03 * ny / n, zz)
+            quad = [at(a0, z), at(a0, z + width), at(a1, z + width), at(a1, z)]
+            mid_a = (a0 + a1) / 2
+            model.face(quad, col, ("dir", (sign * _m.cos(mid_a) / rx, _m.sin(mid_a) / ry, 0)), lift=2.5)
+        z += pitch
 
 
 def jet():
@@ -96,13 +127,15 @@ def trainer():
 
 def glider():
     m = Model("glider")
+    stripe = lambda s: RED if s in (2, 3, 7, 8) else WHITE
     body(m, [(-4.6, 0.06, 0.08, 0.35), (-2.5, 0.1, 0.13, 0.28), (-0.6, 0.22, 0.3, 0.12), (0.4, 0.32, 0.42, 0.02),
              (1.6, 0.34, 0.44, 0.0), (2.6, 0.28, 0.34, -0.04), (3.2, 0.14, 0.16, -0.08), (3.5, 0.02, 0.02, -0.1)],
-         10, [WHITE, WHITE, WHITE, WHITE, WHITE, WHITE, RED], cap_cols=[WHITE, RED])
+         10, [WHITE, stripe, stripe, stripe, WHITE, WHITE, RED], cap_cols=[WHITE, RED])
     canopy(m, 0.7, 3.0, 1.8, 0.28, 0.36, 0.28, col=colour(60, 90, 120))
     wing_pair(m, [(0.25, 0.55, -0.45, 0.3), (3.0, 0.5, -0.35, 0.38), (5.8, 0.42, -0.2, 0.48), (7.2, 0.35, -0.1, 0.55),
                   (7.6, 0.3, -0.05, 0.58)], 0.12, [WHITE, WHITE, WHITE, RED], tip_col=RED)
-    fin(m, (0.3, -3.7), (0.3, -4.65), (1.5, -4.2), (1.5, -4.8), 0.08, WHITE)
+    fin(m, (0.3, -3.7), (0.3, -4.65), (1.2, -4.1), (1.2, -4.72), 0.08, WHITE)
+    fin(m, (1.2, -4.1), (1.2, -4.72), (1.5, -4.2), (1.5, -4.8), 0.08, RED)
     wing_pair(m, [(0.05, -4.05, -4.75, 1.5), (1.5, -4.25, -4.75, 1.5)], 0.06, [RED])
     return m
 
@@ -121,9 +154,11 @@ def airliner():
         mid = math.cos(2 * math.pi * (s + 0.5) / sides)
         return NAVY if mid > 0.4 else livery(s)
     body(m, [(-20.0, 0.3, 0.45, 1.4), (-17.0, 1.2, 1.5, 0.9), (-13.0, 1.9, 2.05, 0.3), (-8.0, 2.0, 2.15, 0.0),
-             (4.0, 2.0, 2.15, 0.0), (12.0, 2.0, 2.15, 0.0), (15.5, 1.85, 2.0, -0.1), (17.6, 1.45, 1.6, -0.25),
-             (19.0, 0.9, 1.0, -0.4), (19.9, 0.25, 0.3, -0.5)],
-         sides, [WHITE, livery, livery, livery, livery, livery, livery, nose, WHITE], cap_cols=[GREY, WHITE])
+             (-3.0, 2.0, 2.15, 0.0), (1.0, 2.0, 2.15, 0.0), (5.0, 2.0, 2.15, 0.0), (9.0, 2.0, 2.15, 0.0),
+             (12.0, 2.0, 2.15, 0.0), (15.5, 1.85, 2.0, -0.1), (17.6, 1.45, 1.6, -0.25), (19.0, 0.9, 1.0, -0.4),
+             (19.9, 0.25, 0.3, -0.5)],
+         sides, [WHITE, livery, livery, livery, livery, livery, livery, livery, livery, livery, nose, WHITE],
+         cap_cols=[GREY, WHITE])
     wing_pair(m, [(1.9, 4.5, -2.5, -1.0), (7.0, 1.2, -3.8, -0.6), (13.0, -2.6, -5.4, -0.05), (17.5, -5.4, -6.8, 0.4),
                   (18.0, -5.7, -6.9, 0.45)], 0.5, [GREY, GREY, GREY, BLUE], tip_col=BLUE)
     nav_lights(m, 18.1, 0.45, -6.3)
@@ -135,6 +170,14 @@ def airliner():
         m.box((x - 0.12, -1.0, -0.5), (x + 0.12, -0.6, 2.8), GREY)
     wing_pair(m, [(0.5, -14.8, -18.8, 1.2), (3.5, -16.4, -19.3, 1.5), (6.6, -18.0, -19.8, 1.9)], 0.25, [WHITE, BLUE])
     fin(m, (1.5, -13.5), (1.5, -19.6), (8.2, -18.2), (8.2, -20.4), 0.35, BLUE)
+    window_row(m, 2.0, 2.15, 1.05, -11.5, 13.0, 1.05, 0.45, 0.45, WINDOW)
+    # Cockpit glazing either side of the nose.
+    for sign in (1, -1):
+        m.face([(sign * 1.42, 0.75, 16.2), (sign * 1.1, 0.75, 17.5), (sign * 0.75, 1.0, 17.6), (sign * 1.2, 1.3, 16.2)],
+               WINDOW, ("dir", (sign, 0.6, 0.4)), lift=1.0)
+    lamp(m, (0, 2.25, 2.0), 0.18, BEACON)
+    lamp(m, (0, -2.25, 4.0), 0.18, BEACON)
+    lamp(m, (0, 1.2, -20.1), 0.15, STROBE)
     return m
 
 
@@ -169,6 +212,8 @@ def helicopter():
                (tip * ca + w * sa, 1.55, tip * sa - w * ca), (root * ca + w * sa, 1.55, root * sa - w * ca)]
         m.face(pts, DARK, ("dir", (0, 1, 0)))
         m.face(list(reversed(pts)), DARK, ("dir", (0, -1, 0)))
+    nav_lights(m, 1.03, 0.2, 0.0, size=0.07)
+    lamp(m, (0, 1.58, -7.55), 0.08, BEACON)
     # Skids.
     for sign in (1, -1):
         m.box((sign * 0.95 - 0.06, -1.55, -1.6), (sign * 0.95 + 0.06, -1.45, 2.0), GREY)

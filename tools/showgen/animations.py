@@ -1,73 +1,68 @@
 """The thirteen animations of the show, after the storyboard: one builder function each.
-Distances in metres, speeds in metres per second, times in seconds."""
+Distances in metres, speeds in metres per second, times in seconds. Several builders
+evaluate their own paths (sim.py) to place a camera, time a smoke interval or choose zoom
+keys, so the numbers in the files follow from the manoeuvres; check.py reports how large
+each aircraft appears and how much of the work area the smoke takes.
+
+What the show covers, and where (file zero_aN.mpa, N below):
+
+  move modes    FWD  all thirteen                        turn modes  HPB  1 2 3 4 5 6 8 9 a b c d
+                ACC  1 4 (pure pursuit) 5 7 8 a b                    PYR  2 (loop, roll) 3 (barrel rolls)
+                PRC  8 (circling climb) 9 (flying off)                    7 (the burst) b d (line loop)
+                MTL  3 (axis of the rolls) 9 (lift-off)              KRA  2 4 7 b c d (keeping station)
+                MTR  4 (camera falls back) a (camera ship)           FCS  1 3 4 6 8 a b c d
+                MTS  6 (camera rises) 7 (camera target) 9 (hover side-step)
+                MSR  1 3 4 7 8 c d (cameras swinging round; 7: wingmen joining)
+                KRP  2 3 4 7 8 a b c d (wingmen, riding cameras, chase views)
+                PRL  3 8 (cameras flying alongside) b (the inverted jet)
+  cameras       FXC  2 5 7 9                             CAM  1 3 4 6 8 a b c d
+  zoom keys     MAG  1 2 3 5 6 7 8 9 a d (5 8 9 a: keys computed to hold the aircraft's size)
+  light         FXL  all but 8 and d                     LIG  8 d (a light riding behind the camera)
+  smoke         ribbon 2 6 7 d   centre line 4 c d   ribbon edges c d   box b d   wire tube 3 d
+  SB (level of detail) 2 3 6 7 b c d   SI (intervals) 2 3 4 6 (two: the arrow) 7 b c d (two)
+  TIM windows   c (the second trainer joins at 15.5 s)
+  chase view    4 (a VIR on KRP + KRA over the chaser's shoulder), also c (ahead of and behind
+                the trainers), 1 (behind and beside the jet, by MSR)
+  aircraft      jet 1 2 4 6 7 b d   trainer 3 6 c d   glider 8   airliner 5 a   helicopter 9
+"""
 
 import math
 
 from mpa import Animation, Obj, Smoke, deg, look
 from sim import Simulation
 
-SUN = (4000, 9000, -6000)
 WHITE = (245, 245, 245)
 
 
-def chase(anim, leader, offset, seconds, name="chase camera"):
-    """A virtual object that keeps its place and attitude relative to the leader."""
-    x, y, z = leader.pos
-    heading, pitch = look(-offset[0], -offset[1], -offset[2])
-    att = (leader.att[0] + heading, leader.att[1] + pitch, leader.att[2])
-    cam = anim.add(Obj(pos=(x + offset[0], y + offset[1], z + offset[2]), att=att, note=name))
-    cam.seg(seconds, ("KRP", leader), ("KRA", leader))
-    return cam
+def placed(anim, obj, at_time, where):
+    """Moves obj's start so that its path passes through where at at_time."""
+    p = Simulation(anim).pose(obj.index, at_time)[0]
+    obj.pos = tuple(round(obj.pos[c] + where[c] - p[c], 2) for c in range(3))
 
 
-def take_off():
-    a = Animation("Take-off")
-    jet = a.add(Obj("jet.srf", pos=(0, 1.2, -1500), note="the jet on the runway line"))
-    jet.seg(1.5, ("FWD", 0), note="brakes on, afterburner lit")
-    jet.seg(8.5, ("ACC", 0, 85), note="take-off run")
-    jet.seg(2, ("ACC", 85, 95), ("HPB", 0, deg(10), 0), note="rotate")
-    jet.seg(5, ("ACC", 95, 140), ("HPB", 0, deg(8), 0), note="climb out")
-    jet.seg(2.5, ("FWD", 140), ("HPB", deg(6), deg(-6), deg(50)), note="roll into the turn")
-    jet.seg(7, ("FWD", 140), ("HPB", deg(80), 0, 0), note="climbing turn away")
-    jet.seg(2.5, ("FWD", 140), ("HPB", deg(6), 0, deg(-50)), note="roll out")
-    jet.seg(5, ("FWD", 140))
-    cam = a.add(Obj(pos=(18, 4, -1462), note="the camera, ahead of the jet and to its right"))
-    cam.seg(1.5, ("FWD", 0), ("FCS", jet))
-    cam.seg(8.5, ("MSR", jet, 9, 5, -27), ("FCS", jet), note="the jet overtakes it")
-    cam.seg(7, ("MSR", jet, 34, 4, 10), ("FCS", jet), note="swings round to the side as the jet rotates")
-    cam.seg(12, ("MSR", jet, 16, 9, -30), ("FCS", jet), note="drops back behind the turn")
-    cam.seg(5, ("MSR", jet, 8, 20, -120), ("FCS", jet), note="lets it go")
-    a.riding_camera(cam, zooms=[(0, 1, 1), (29, 1, 1), (34, 2.5, 2.5)])
-    a.fixed_light((4000, 7000, 3000))
-    return a
-
-
-def diamond_four():
-    a = Animation("Diamond four")
-    speed, loop = 110, 11.0
-    lead = a.add(Obj("jet.srf", pos=(0, 150, -speed * 6), note="leader"))
-    lead.seg(6, ("FWD", speed))
-    lead.seg(loop, ("FWD", speed), ("PYR", 65536, 0, 0), note="the loop")
-    lead.seg(2, ("FWD", speed))
-    lead.seg(5, ("FWD", speed), ("PYR", 0, 0, 65536), note="a roll together")
-    lead.seg(2, ("FWD", speed))
-    lead.seg(6, ("FWD", speed), ("HPB", deg(-60), deg(10), deg(-40)), note="climbing turn away")
-    ribbon = lambda: Smoke(Smoke.RIBBON, WHITE, max_age=15, width=1.5, max_width=6, growth=0.5,
-                           offset=(0, 0, -7.5), intervals=[(6.8, 27)], lod=(1, 150, 2, 450, 3))
-    lead.smoking(ribbon())
-    for dx, dy, dz, name in ((-12, -2, -12, "left wing"), (12, -2, -12, "right wing"), (0, -4, -24, "slot")):
-        wing = a.add(Obj("jet.srf", pos=(dx, 150 + dy, -speed * 6 + dz), note=name))
-        wing.seg(lead.duration(), ("KRP", lead), ("KRA", lead))
-        wing.smoking(ribbon())
-    a.fixed_camera(lead, (180, 560, -80), zooms=[(0, 4, 4), (5, 3, 3), (8, 2.4, 2.4), (11.5, 1.5, 1.5), (14, 2.2, 2.2),
-                                                  (17, 3, 3), (24, 3.5, 3.5), (32, 5, 5)])
-    a.fixed_light((3000, 9000, -1000))
-    return a
+def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
+    """Zoom keys that keep obj about pixels long on screen (an 800-pixel-wide view, where
+    zoom 1 magnifies 565.7), seen from viewer: a fixed point, or an object that carries
+    the camera. Between keys the zoom changes exponentially, which is close to following
+    a steadily approaching or receding aircraft."""
+    sim = Simulation(anim)
+    length = {"airliner.srf": 40.0, "jet.srf": 15.0, "trainer.srf": 10.0, "glider.srf": 15.0,
+              "helicopter.srf": 13.0}[obj.shape]
+    keys = []
+    for t in times:
+        p = sim.pose(obj.index, t)[0]
+        eye = sim.pose(viewer.index, t)[0] if isinstance(viewer, Obj) else viewer
+        d = math.dist(p, eye)
+        z = min(max(pixels * d / (length * 565.7), least), most)
+        keys.append((t, round(z, 2), round(z, 2)))
+    return keys
 
 
 def centre_line(anim, obj, every=2.0, window=8.0):
     """A virtual object that flies the moving average of obj's path (over window seconds)
-    in straight pieces of every seconds: the axis a barrel roll turns about."""
+    in straight pieces of every seconds. Averaged over a whole barrel roll it is the axis
+    the roll turns about; over a shorter window it follows the aircraft loosely, as a
+    camera operator would."""
     sim = Simulation(anim)
     first, last = 0.0, obj.duration()
 
@@ -96,6 +91,51 @@ def centre_line(anim, obj, every=2.0, window=8.0):
     return axis
 
 
+def take_off():
+    a = Animation("Take-off")
+    jet = a.add(Obj("jet.srf", pos=(0, 1.2, -1500), note="the jet on the runway line"))
+    jet.seg(1.5, ("FWD", 0), note="brakes on, afterburner lit")
+    jet.seg(8.5, ("ACC", 0, 85), note="take-off run")
+    jet.seg(2, ("ACC", 85, 95), ("HPB", 0, deg(10), 0), note="rotate")
+    jet.seg(5, ("ACC", 95, 140), ("HPB", 0, deg(8), 0), note="climb out")
+    jet.seg(2.5, ("FWD", 140), ("HPB", deg(6), deg(-6), deg(50)), note="roll into the turn")
+    jet.seg(7, ("FWD", 140), ("HPB", deg(80), 0, 0), note="climbing turn away")
+    jet.seg(2.5, ("FWD", 140), ("HPB", deg(6), 0, deg(-50)), note="roll out")
+    jet.seg(9, ("FWD", 140), ("HPB", 0, deg(5), 0))
+    cam = a.add(Obj(pos=(18, 4, -1462), note="the camera, ahead of the jet and to its right"))
+    cam.seg(1.5, ("FWD", 0), ("FCS", jet))
+    cam.seg(8.5, ("MSR", jet, 9, 5, -27), ("FCS", jet), note="the jet overtakes it")
+    cam.seg(7, ("MSR", jet, 34, 4, 10), ("FCS", jet), note="swings round to the side as the jet rotates")
+    cam.seg(12, ("MSR", jet, 16, 9, -30), ("FCS", jet), note="drops back behind the turn")
+    cam.seg(9, ("MSR", jet, 8, 20, -160), ("FCS", jet), note="lets it go")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (29, 1, 1), (38, 3, 3)])
+    a.fixed_light((4000, 7000, 3000))
+    return a
+
+
+def diamond_four():
+    a = Animation("Diamond four")
+    speed, loop = 110, 11.0
+    lead = a.add(Obj("jet.srf", pos=(0, 150, -speed * 8), note="leader"))
+    lead.seg(8, ("FWD", speed))
+    lead.seg(loop, ("FWD", speed), ("PYR", 65536, 0, 0), note="the loop")
+    lead.seg(2, ("FWD", speed))
+    lead.seg(5, ("FWD", speed), ("PYR", 0, 0, 65536), note="a roll together")
+    lead.seg(2, ("FWD", speed))
+    lead.seg(8, ("FWD", speed), ("HPB", deg(-80), deg(10), deg(-40)), note="climbing turn away")
+    ribbon = lambda: Smoke(Smoke.RIBBON, WHITE, max_age=15, width=1.5, max_width=6, growth=0.5,
+                           offset=(0, 0, -7.5), intervals=[(8.8, 31)], lod=(1, 150, 2, 450, 3))
+    lead.smoking(ribbon())
+    for dx, dy, dz, name in ((-12, -2, -12, "left wing"), (12, -2, -12, "right wing"), (0, -4, -24, "slot")):
+        wing = a.add(Obj("jet.srf", pos=(dx, 150 + dy, -speed * 8 + dz), note=name))
+        wing.seg(lead.duration(), ("KRP", lead), ("KRA", lead))
+        wing.smoking(ribbon())
+    a.fixed_camera(lead, (180, 560, -80), zooms=[(0, 5, 5), (7, 3, 3), (10, 2.4, 2.4), (13.5, 1.5, 1.5), (16, 2.2, 2.2),
+                                                  (19, 3, 3), (26, 3.5, 3.5), (36, 5, 5)])
+    a.fixed_light((3000, 9000, -1000))
+    return a
+
+
 def barrel_roll():
     a = Animation("Barrel roll")
     speed, tilt = 75, math.radians(45)
@@ -105,17 +145,17 @@ def barrel_roll():
     t.seg(8, ("FWD", speed), ("PYR",) + roll, note="barrel roll to the left")
     t.seg(4, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR", roll[0], 0, -roll[2]), note="barrel roll to the right")
-    t.seg(6, ("FWD", speed))
+    t.seg(10, ("FWD", speed), ("HPB", deg(40), deg(8), 0), note="climbs away in a gentle turn")
     t.smoking(Smoke(Smoke.TUBE, (235, 235, 235), max_age=8, width=1.5, max_width=7, growth=1.0,
                     offset=(0, 0, -4.5), intervals=[(2, 27)], lod=(2, 60, 2, 250, 3)))
-    axis = centre_line(a, t, window=5.0)
+    axis = centre_line(a, t, window=3.5)
     x, y, z = axis.pos
     cam = a.add(Obj(pos=(x + 12, y + 6, z - 45), note="rides behind the trainer"))
     cam.seg(2.5, ("PRL", axis), ("FCS", axis))
     cam.seg(4.5, ("MSR", axis, 190, 30, 20), ("FCS", axis), note="swings out to the side")
     cam.seg(20, ("KRP", axis), ("FCS", axis), note="watches both rolls from the side")
-    cam.seg(4, ("MSR", axis, 25, 12, -70), ("FCS", axis), note="drops in behind")
-    a.riding_camera(cam, zooms=[(0, 1, 1), (3, 1, 1), (7, 2.2, 2.2), (27, 2.2, 2.2), (31, 1.2, 1.2)])
+    cam.seg(8, ("MSR", axis, 25, 12, -70), ("FCS", axis), note="drops in behind")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (3, 1, 1), (7, 2.2, 2.2), (27, 2.2, 2.2), (31, 1.2, 1.2), (35, 1.2, 1.2)])
     a.fixed_light((4000, 8000, -5000))
     return a
 
@@ -151,28 +191,6 @@ def pursuit():
     return a
 
 
-def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
-    """Zoom keys that keep obj about pixels long on screen, seen from viewer: a fixed
-    point, or an object that carries the camera."""
-    sim = Simulation(anim)
-    length = {"airliner.srf": 40.0, "jet.srf": 15.0, "trainer.srf": 10.0, "glider.srf": 15.0,
-              "helicopter.srf": 13.0}[obj.shape]
-    keys = []
-    for t in times:
-        p = sim.pose(obj.index, t)[0]
-        eye = sim.pose(viewer.index, t)[0] if isinstance(viewer, Obj) else viewer
-        d = math.dist(p, eye)
-        z = min(max(pixels * d / (length * 565.7), least), most)
-        keys.append((t, round(z, 2), round(z, 2)))
-    return keys
-
-
-def placed(anim, obj, at_time, where):
-    """Moves obj's start so that its path passes through where at at_time."""
-    p = Simulation(anim).pose(obj.index, at_time)[0]
-    obj.pos = tuple(round(obj.pos[c] + where[c] - p[c], 2) for c in range(3))
-
-
 def low_pass():
     a = Animation("Low pass")
     liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(deg(-40), deg(-3), deg(20)), note="airliner"))
@@ -185,7 +203,7 @@ def low_pass():
     cam = (-130, 60, 40)
     zooms = framing(a, liner, cam, [0, 3, 6, 9, 12, 15, 18], 230)
     zooms += [(20.5, 1.0, 1.0), (23, 1.0, 1.0)] + framing(a, liner, cam, [27, 31, 35, 37], 230)
-    a.fixed_camera(liner, cam, zooms=[(0, 1, 1)] + zooms[1:])
+    a.fixed_camera(liner, cam, zooms=[(0, 3, 3)] + zooms[1:])
     a.fixed_light((-6000, 7000, -1500))
     return a
 
@@ -210,12 +228,12 @@ def heart():
         p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, -side * bank), note="rolls out")
         p.seg(3, ("FWD", speed), note="in through the middle")
         p.seg(3, ("FWD", speed), ("HPB", side * deg(70), deg(10), side * deg(45)))
-        p.seg(8, ("FWD", speed), ("HPB", side * deg(40), 0, -side * deg(45)), note="away")
+        p.seg(16, ("FWD", speed), ("HPB", side * deg(40), deg(5), -side * deg(45)), note="away")
         p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=20, growth=1.0, offset=(0, 0, -4.5),
                         intervals=[(0.2, straight + lobe)], lod=(1, 150, 2, 400, 3)))
     # Cupid's arrow: a jet straight through the heart once it is drawn, its smoke off inside.
     arrow = a.add(Obj("jet.srf", pos=(0, alt + 10, 212), att=(deg(-62), 0, 0), note="the arrow"))
-    arrow.seg(30, ("FWD", 140))
+    arrow.seg(38, ("FWD", 140))
     placed(a, arrow, 18.5, (0, alt + 10, 212))
     sim = Simulation(a)
     outline = [sim.pose(i, k * 0.05)[0] for i in (0, 1) for k in range(4, int((straight + lobe) * 20))]
@@ -229,11 +247,12 @@ def heart():
     aim = a.add(Obj(pos=(0, alt, 40), note="where the camera looks"))
     aim.seg(1, ("FWD", 0))
     aim.seg(12, ("MTS", 0, 0, centre[2] - 40))
-    aim.seg(17, ("FWD", 0))
+    aim.seg(25, ("FWD", 0))
     cam = a.add(Obj(pos=(0, alt + 60, -110), note="the camera"))
     cam.seg(1, ("FWD", 0), ("FCS", aim))
     cam.seg(12, ("MTS", 0, 660 - 60, -440 + 110), ("FCS", aim), note="rises to show the whole heart")
-    cam.seg(17, ("FWD", 0), ("FCS", aim))
+    cam.seg(7, ("FWD", 0), ("FCS", aim))
+    cam.seg(18, ("MTS", 260, -240, 60), ("FCS", aim), note="circles slowly down round the heart")
     a.riding_camera(cam, zooms=[(0, 1.3, 1.3), (2, 1.3, 1.3), (13, 1.45, 1.45)])
     a.fixed_light((2000, 9000, -5000))
     return a
@@ -243,8 +262,8 @@ def bomb_burst():
     a = Animation("Bomb burst")
     colours = [(250, 250, 250), (240, 30, 30), (40, 90, 250), (250, 220, 20), (30, 210, 70)]
     speed = 150
-    lead = a.add(Obj("jet.srf", pos=(0, 60, -speed * 4), note="leader"))
-    lead.seg(4, ("FWD", speed), note="low over the crowd")
+    lead = a.add(Obj("jet.srf", pos=(0, 60, -speed * 3), note="leader"))
+    lead.seg(3, ("FWD", speed), note="low past the crowd")
     lead.seg(2.5, ("FWD", speed), ("PYR", deg(90), 0, 0), note="pulls up into the vertical")
     lead.seg(2.5, ("ACC", speed, 115), note="climbing together")
     # The break: each jet rolls to its own direction, then pulls over the top.
@@ -252,9 +271,9 @@ def bomb_burst():
     slots = [(-14, -2, -12), (14, -2, -12), (-28, -4, -24), (28, -4, -24)]
     jets = [lead]
     for k, (dx, dy, dz) in enumerate(slots):
-        w = a.add(Obj("jet.srf", pos=(dx * 2.5, 60 + dy - 8, -speed * 4 + dz * 2 - 30), note="wingman %d" % (k + 1)))
-        w.seg(3, ("MSR", lead, dx, dy, dz), ("KRA", lead), note="eases into the arrowhead")
-        w.seg(lead.duration() - 3, ("KRP", lead), ("KRA", lead))
+        w = a.add(Obj("jet.srf", pos=(dx * 1.6, 60 + dy - 4, -speed * 3 + dz * 1.6 - 12), note="wingman %d" % (k + 1)))
+        w.seg(2.5, ("MSR", lead, dx, dy, dz), ("KRA", lead), note="closes into the arrowhead")
+        w.seg(lead.duration() - 2.5, ("KRP", lead), ("KRA", lead))
         jets.append(w)
     # The break: each jet turns in its own direction by pitching and yawing together, so
     # that its wings stay square to the crowd and the smoke shows its full width.
@@ -263,15 +282,15 @@ def bomb_burst():
         j.seg(4.5, ("ACC", 115, 120), ("PYR", deg(140 * c), deg(140 * s_), 0), note="the burst")
         j.seg(3, ("ACC", 120, 150), note="down and out")
         j.seg(4, ("FWD", 150), ("PYR", deg(-50 * c), deg(-50 * s_), 0), note="pulls out")
-        j.seg(3, ("FWD", 150))
-        j.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=22, width=3, max_width=15, growth=1.5, offset=(0, 0, -8),
-                        intervals=[(4, 23)], lod=(1, 120, 3, 400, 4)))
+        j.seg(9, ("FWD", 150))
+        j.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=26, width=3, max_width=15, growth=1.5, offset=(0, 0, -8),
+                        intervals=[(3, 23)], lod=(1, 120, 3, 400, 4)))
     centre = a.add(Obj(pos=lead.pos, note="what the camera looks at: the leader, then the middle of the burst"))
-    centre.seg(9.5, ("KRP", lead))
+    centre.seg(8.5, ("KRP", lead))
     centre.seg(4, ("MTS", 0, 0, -30))
-    centre.seg(10, ("MTS", 0, -400, -30))
-    a.fixed_camera(centre, (140, 2, -420), zooms=[(0, 1.6, 1.6), (3, 1.2, 1.2), (9.5, 1.6, 1.6), (12, 1.1, 1.1),
-                                                  (16, 0.75, 0.75), (23, 0.75, 0.75)])
+    centre.seg(18, ("MTS", 0, -400, -30))
+    a.fixed_camera(centre, (140, 2, -420), zooms=[(0, 1.0, 1.0), (2, 1.0, 1.0), (3.5, 1.5, 1.5), (6.5, 1.6, 1.6),
+                                                  (9, 1.1, 1.1), (13, 0.75, 0.75), (29, 0.7, 0.7)])
     a.fixed_light((1000, 7000, -6000))
     return a
 
@@ -339,20 +358,21 @@ def approach():
     liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(0, glide, 0), note="airliner on the glide slope"))
     liner.seg(22, ("ACC", 78, 72), note="down the glide slope")
     liner.seg(6, ("ACC", 72, 64), ("HPB", 0, -glide, 0), note="flare: the descent dies away")
-    liner.seg(14, ("ACC", 64, 12), note="touchdown and roll-out")
-    liner.seg(4, ("ACC", 12, 0), note="stops")
+    liner.seg(11, ("ACC", 64, 15), note="touchdown and roll-out")
+    liner.seg(7, ("ACC", 15, 8), ("HPB", deg(-90), 0, 0), note="turns off the runway")
+    liner.seg(4, ("ACC", 8, 0), note="stops")
     # Placed so that the wheels reach the runway at the end of the flare.
     placed(a, liner, 28, (0, 3.1, 0))
     # A camera ship flies alongside down the slope, then slows and lets the airliner land
     # ahead of it; the camera itself turns to keep the airliner in view.
     x, y, z = liner.pos
-    dolly = a.add(Obj(pos=(x + 70, y + 14, z + 45), att=liner.att, note="the camera ship"))
-    dolly.seg(16, ("MTR", liner, 55, 8, -25), note="drifts back along the airliner's side")
-    dolly.seg(8, ("ACC", 68, 0), note="slows to a stop beside the runway")
-    dolly.seg(22, ("FWD", 0))
+    dolly = a.add(Obj(pos=(x + 70, y + 14, z + 90), att=liner.att, note="the camera ship"))
+    dolly.seg(20, ("MTR", liner, 55, 8, 35), note="drifts back along the airliner's side")
+    dolly.seg(10, ("ACC", 72, 0), note="slows to a stop beside the runway")
+    dolly.seg(20, ("FWD", 0))
     cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the airliner"))
     cam.seg(liner.duration(), ("KRP", dolly), ("FCS", liner))
-    zooms = [(0, 1.0, 1.0), (22, 1.0, 1.0)] + framing(a, liner, cam, [25, 28, 31, 34, 38, 42, 46], 260, least=1.0)
+    zooms = [(0, 1.0, 1.0), (26, 1.0, 1.0)] + framing(a, liner, cam, [29, 32, 35, 38, 41, 44, 47, 50], 260, least=1.0)
     a.riding_camera(cam, zooms=zooms)
     a.fixed_light((5000, 7000, -1000))
     return a
@@ -360,69 +380,135 @@ def approach():
 
 def mirror():
     a = Animation("Mirror")
-    low = a.add(Obj("jet.srf", pos=(0, 60, -2200), note="the lower jet"))
-    low.seg(22, ("FWD", 120))
-    high = a.add(Obj("jet.srf", pos=(0, 67, -2200), att=(0, 0, deg(180)), note="the upper jet, inverted"))
-    high.seg(22, ("PRL", low), ("KRA", low))
-    low.smoking(Smoke(Smoke.BOX, (90, 160, 255), max_age=3, width=1, max_width=4, growth=1.2, offset=(0, 0, -8),
-                      intervals=[(2, 21)]))
-    high.smoking(Smoke(Smoke.BOX, (255, 90, 90), max_age=3, width=1, max_width=4, growth=1.2, offset=(0, 0, -8),
-                       intervals=[(2, 21)]))
-    a.fixed_camera(low, (-60, 3, 0), zooms=[(0, 5, 5), (12, 2, 2), (17, 0.9, 0.9), (19, 1.2, 1.2), (22, 4, 4)])
-    a.fixed_light((-4000, 7000, -2000))
+    speed = 130
+    low = a.add(Obj("jet.srf", pos=(0, 70, -2000), note="the lower jet"))
+    low.seg(30, ("FWD", speed))
+    low.seg(7, ("FWD", speed), ("HPB", deg(30), deg(6), deg(55)), note="the break: turns away to the left")
+    high = a.add(Obj("jet.srf", pos=(0, 78, -2000), att=(0, 0, deg(180)), note="the upper jet, inverted"))
+    high.seg(30, ("PRL", low), ("KRA", low))
+    high.seg(2, ("FWD", speed), ("PYR", 0, 0, deg(180)), note="rolls upright")
+    high.seg(5, ("FWD", speed), ("HPB", deg(-15), deg(25), deg(-35)), note="and pulls up to the right")
+    box = lambda colour: Smoke(Smoke.BOX, colour, max_age=3, width=1, max_width=4, growth=1.5, offset=(0, 0, -8),
+                               intervals=[(1, 37)], lod=(2, 80, 3, 300, 4))
+    low.smoking(box((80, 150, 255)))
+    high.smoking(box((255, 80, 80)))
+    # A camera ship flying the same line more slowly: the pair overtakes it, then it
+    # speeds up and draws alongside.
+    dolly = a.add(Obj(pos=(34, 80, -1680), note="the camera ship"))
+    dolly.seg(8, ("FWD", 90))
+    dolly.seg(6, ("ACC", 90, 145))
+    dolly.seg(7, ("ACC", 145, 130))
+    dolly.seg(3, ("FWD", 130))
+    dolly.seg(8, ("ACC", 130, 142), note="draws level and moves ahead")
+    dolly.seg(5, ("ACC", 142, 110), note="and lets the pair go")
+    cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the pair"))
+    aim = a.add(Obj(pos=(0, 74, -2000), note="between the two jets"))
+    aim.seg(30, ("PRL", low))
+    aim.seg(7, ("FWD", speed * 0.8), note="carries on along the line as the jets split")
+    cam.seg(37, ("KRP", dolly), ("FCS", aim))
+    a.riding_camera(cam)
+    a.fixed_light((3000, 8000, -3000))
     return a
 
 
 def circuit():
     a = Animation("Circuit")
-    def lap(t, legs):
-        for length in legs:
-            t.seg(length, ("FWD", 65))
-            t.seg(1.5, ("FWD", 65), ("HPB", deg(8), 0, deg(35)))
-            t.seg(4.0, ("FWD", 65), ("HPB", deg(74), 0, 0))
-            t.seg(1.5, ("FWD", 65), ("HPB", deg(8), 0, deg(-35)))
-    first = a.add(Obj("trainer.srf", pos=(-300, 150, -700), note="the first trainer"))
-    lap(first, [6, 3, 6, 3, 6])
-    first.smoking(Smoke(Smoke.LINE | Smoke.EDGES, (255, 200, 60), max_age=25, width=2, max_width=5, growth=0.2,
+    speed, alt = 60, 150
+
+    def lap(t, laps):
+        # Downwind, base, upwind and crosswind legs with level 90-degree turns between.
+        for _ in range(laps):
+            for length in (4, 2, 4, 2):
+                t.seg(length, ("FWD", speed))
+                t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(30)))
+                t.seg(2.4, ("FWD", speed), ("HPB", deg(72), 0, 0))
+                t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(-30)))
+    start = (-150, alt, -200)
+    first = a.add(Obj("trainer.srf", pos=start, att=(deg(-90), 0, 0), note="the first trainer, on the downwind leg"))
+    lap(first, 2)
+    first.smoking(Smoke(Smoke.LINE | Smoke.EDGES, (255, 200, 60), max_age=30, width=3, max_width=9, growth=0.4,
                         offset=(0, 0, -4.5), intervals=[(0, 60)], lod=(1, 150, 2, 600, 4)))
-    second = a.add(Obj("trainer.srf", pos=(-300, 150, -1400), window=(16, 60), note="joins later"))
-    second.seg(8, ("FWD", 65), ("HPB", 0, 0, 0))
-    lap(second, [6, 3, 6])
-    second.smoking(Smoke(Smoke.LINE, (80, 220, 255), max_age=20, offset=(0, 0, -4.5), intervals=[(16, 60)],
+    # The second trainer joins from above and behind, reaching the start of the downwind
+    # leg three and a half seconds after the first one's second pass there.
+    inbound, join = 16, 28 + 3.5
+    second = a.add(Obj("trainer.srf", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
+                       note="joins later"))
+    second.seg(inbound - 2, ("FWD", speed + 5))
+    second.seg(2, ("FWD", speed), ("HPB", 0, deg(14), 0), note="levels off on the downwind leg")
+    lap(second, 1)
+    placed(a, second, join, start)
+    second.smoking(Smoke(Smoke.LINE, (80, 220, 255), max_age=25, offset=(0, 0, -4.5), intervals=[(join - 3, 60)],
                          lod=(1, 150, 2, 600, 4)))
-    a.fixed_camera(first, (300, 90, -1050), zooms=[(0, 1.0, 1.0)])
-    a.fixed_light(SUN)
+    # The camera flies ahead of the first trainer for a lap, looking back at it and the
+    # smoke of its circuit; then it falls back past it to ride behind the second one, which
+    # follows the first one round.
+    heading = first.att[0]
+    ahead, up = 55, 22
+    cam = a.add(Obj(pos=(start[0] + ahead, start[1] + up, start[2]), att=(heading + deg(180), deg(-21), 0),
+                    note="the camera"))
+    aim = a.add(Obj(pos=start, note="what the camera looks at: the first trainer, then ahead of the second"))
+    aim.seg(29.5, ("KRP", first))
+    aim.seg(6, ("MSR", second, 0, 0, 90))
+    aim.seg(join + 28 - 35.5, ("KRP", second))
+    cam.seg(29.5, ("KRP", first), ("KRA", first))
+    cam.seg(6, ("MSR", second, 0, 14, -40), ("FCS", aim), note="falls back to the second trainer")
+    cam.seg(join + 28 - 35.5, ("KRP", second), ("FCS", aim))
+    a.riding_camera(cam)
+    a.fixed_light((2000, 9000, -3000))
     return a
 
 
 def finale():
     a = Animation("Finale")
-    styles = [(Smoke.RIBBON, (250, 60, 60)), (Smoke.LINE, (250, 250, 250)), (Smoke.EDGES, (60, 160, 255)),
-              (Smoke.BOX, (255, 210, 40)), (Smoke.TUBE, (120, 255, 120)), (Smoke.RIBBON | Smoke.LINE, (255, 120, 220))]
-    lead = None
-    members = []
-    for k, (style, colour) in enumerate(styles):
-        x = (k - 2.5) * 28
-        shape = "trainer.srf" if k in (0, 5) else "jet.srf"
-        o = a.add(Obj(shape, pos=(x, 300 - abs(k - 2.5) * 6, -1500 - abs(k - 2.5) * 12), note="line abreast %d" % k))
-        if lead is None:
-            lead = o
-            o.seg(6, ("FWD", 110))
-            o.seg(2, ("FWD", 110), ("HPB", deg(4), deg(4), deg(30)))
-            o.seg(12, ("FWD", 110), ("HPB", deg(150), deg(8), 0), note="the big turn")
-            o.seg(2, ("FWD", 110), ("HPB", deg(4), 0, deg(-30)))
-            o.seg(8, ("FWD", 110), ("HPB", 0, deg(-12), 0))
-        else:
-            o.seg(lead.duration(), ("KRP", lead), ("KRA", lead))
-        intervals = [(1, 29)] if k % 2 == 0 else [(1, 10), (12, 29)]
-        o.smoking(Smoke(style, colour, max_age=8, width=2, max_width=8, growth=1.2, offset=(0, 0, -5),
-                        intervals=intervals, lod=(1, 200, 2, 800, 3)))
-        members.append(o)
-    cam = a.add(Obj(pos=(-260, 330, -1450), note="sweeps from one side of the line to the other"))
-    cam.seg(14, ("MSR", lead, 180, 40, 60), ("FCS", members[2]))
-    cam.seg(16, ("MSR", lead, 60, 60, -160), ("FCS", members[3]))
-    a.riding_camera(cam)
-    a.fixed_light(SUN)
+    speed, alt = 110, 220
+    centre = a.add(Obj(pos=(0, alt, -1600), note="the middle of the line, which the six keep their places on"))
+    centre.seg(5, ("FWD", speed))
+    centre.seg(2, ("FWD", speed), ("HPB", deg(4), 0, deg(30)), note="into a wide left turn")
+    centre.seg(11, ("FWD", speed), ("HPB", deg(152), 0, 0))
+    centre.seg(2, ("FWD", speed), ("HPB", deg(4), 0, deg(-30)))
+    centre.seg(4, ("FWD", speed))
+    centre.seg(11, ("FWD", speed), ("PYR", 65536, 0, 0), note="a loop in line abreast")
+    centre.seg(3, ("FWD", speed))
+    # Style, colour, shape, and what each smoke costs: boxes and tubes are the expensive
+    # ones, so they are short and coarse.
+    members = [
+        (Smoke.RIBBON, (250, 60, 60), "trainer.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.LINE, (250, 250, 250), "jet.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.BOX, (255, 210, 40), "jet.srf", 4, (2, 100, 3, 300, 4)),
+        (Smoke.TUBE, (120, 255, 120), "jet.srf", 4, (2, 100, 3, 300, 4)),
+        (Smoke.EDGES, (60, 160, 255), "jet.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.RIBBON | Smoke.LINE, (255, 120, 220), "trainer.srf", 10, (1, 150, 2, 500, 3)),
+    ]
+    planes = []
+    for k, (style, colour, shape, age, lod) in enumerate(members):
+        x = (k - 2.5) * 17
+        back = 10 - abs(k - 2.5) * 7
+        o = a.add(Obj(shape, pos=(x, alt - abs(k - 2.5) * 2, -1600 + back), note="line abreast, place %d" % (k + 1)))
+        o.seg(centre.duration(), ("KRP", centre), ("KRA", centre))
+        # The break: the left three turn away left, the right three right, each climbing a
+        # little more than its inner neighbour.
+        side = -1 if k < 3 else 1
+        spread = abs(k - 2.5) + 0.5
+        o.seg(1.5, ("FWD", speed), ("HPB", -side * deg(5 * spread), deg(4 * spread), -side * deg(20 + 12 * spread)),
+              note="breaks away")
+        o.seg(6, ("FWD", speed), ("HPB", -side * deg(22 * spread), deg(3), 0))
+        intervals = [(1, 55)] if k % 2 == 0 else [(1, 19), (22, 55)]
+        o.smoking(Smoke(style, colour, max_age=age, width=3, max_width=9, growth=1.5, offset=(0, 0, -5),
+                        intervals=intervals, lod=lod))
+        planes.append(o)
+    # The camera sweeps round the line: from ahead and to the left, along its side, then
+    # holds still beside the loop, and finally chases the break.
+    cam = a.add(Obj(pos=(-100, alt + 25, -1600 + 120), note="the sweeping camera"))
+    cam.seg(9, ("MSR", centre, -115, 45, -30), ("FCS", centre), note="from ahead to the left side")
+    cam.seg(9, ("MSR", centre, -40, 55, -120), ("FCS", centre), note="up and behind through the turn")
+    cam.seg(6, ("MSR", centre, 110, 30, -60), ("FCS", centre), note="round to the right")
+    cam.seg(11, ("FWD", 0), ("FCS", centre), note="holds still while the line loops")
+    cam.seg(centre.duration() - 35 + 7.5, ("MSR", centre, 40, 35, -150), ("FCS", centre), note="follows the break")
+    sun = a.add(Obj(pos=(-100 - 2000, alt + 25 + 6000, -1600 + 120 + 3000), note="the light, high behind the camera"))
+    sun.seg(centre.duration() + 7.5, ("KRP", cam))
+    a.riding_camera(cam, zooms=[(0, 1.1, 1.1), (24, 1.1, 1.1), (27, 1.0, 1.0), (30.5, 1.4, 1.4), (35, 1.1, 1.1),
+                                (40, 1.1, 1.1)])
+    a.object_light(sun)
     return a
 
 

@@ -1,7 +1,8 @@
 """Checks the show's shots without rendering: for each animation, second by second, how
 large every aircraft appears through camera 0 (pixels along its length in an 800 x 600
-view), whether it is in the picture, whether its lit side faces the camera, and whether
-the ground grid is in the picture.
+view), whether it is in the picture, whether its lit side faces the camera, whether the
+ground grid is in the picture, and about how much of the 256 KiB per-frame work area the
+smoke trails take (what does not fit is silently not drawn).
    python3 tools/showgen/check.py [zero_a5.mpa ...] [--timeline]"""
 
 import math
@@ -17,10 +18,20 @@ from sim import Simulation, rotate, sub  # noqa: E402
 WIDTH, HEIGHT = 800, 600
 MAG = 0.70710677 * WIDTH
 FAR = 10000.0
+FPS = 20
+# Work-area bytes of one queued trail segment per style bit (render-list nodes and their
+# vertex arrays on a 64-bit build), and what the area holds for queued primitives.
+SEGMENT_BYTES = {1: 2 * 148, 2: 92, 4: 2 * 92, 8: 8 * 176, 16: 16 * 92}
+AREA = 256 * 1024 - 8192
+
+
+_LENGTHS = {}
 
 
 def lengths():
-    out = {}
+    if _LENGTHS:
+        return _LENGTHS
+    out = _LENGTHS
     for name, build in aircraft.ALL.items():
         m = build()
         zs = [v[2] for v in m.vertices]
@@ -52,7 +63,74 @@ def grid_visible(eye, zoom):
     return False
 
 
+def in_view(eye, zoom, p, q):
+    """Whether a segment from p to q may reach the picture (both ends tested, with a
+    margin); a cheap stand-in for the visibility test."""
+    a, qa = project(eye, zoom, p)
+    b, qb = project(eye, zoom, q)
+    for s in (a, b):
+        if s is not None and -200 <= s[0] < WIDTH + 200 and -200 <= s[1] < HEIGHT + 200:
+            return True
+    return False
+
+
+def smoke_bytes(sim, anim, t, eye, zoom):
+    """Estimated work-area bytes of every trail at time t: points at the frame rate in the
+    emission intervals, walked newest first with the level-of-detail steps."""
+    total = 0
+    for i, obj in enumerate(anim.objects):
+        for smoke in obj.smoke:
+            steps, boxes = (1, 2, 3), (100.0, 500.0)
+            if smoke.lod:
+                steps, boxes = (smoke.lod[0], smoke.lod[2], smoke.lod[4]), (smoke.lod[1], smoke.lod[3])
+            per = sum(b for bit, b in SEGMENT_BYTES.items() if smoke.styles & bit)
+            for t0, t1 in smoke.intervals:
+                times = [t0 + k / FPS for k in range(int((min(t, t1) - t0) * FPS) + 1)]
+                times = [u for u in times if smoke.min_age <= t - u <= smoke.max_age]
+                if len(times) < 2:
+                    continue
+                points = [sim.pose(i, u)[0] for u in times]
+                k = len(points) - 1
+                while k > 0:
+                    d = [abs(eye[0][c] - points[k][c]) for c in range(3)]
+                    st = steps[2]
+                    for b in (0, 1):
+                        if all(x < boxes[b] for x in d):
+                            st = steps[b]
+                            break
+                    j = max(0, k - max(1, st))
+                    if in_view(eye, zoom, points[k], points[j]):
+                        total += per
+                    k = j
+    return total
+
+
+def limits(anim):
+    """What the loader would refuse or drop: too many objects, cameras, zoom keys, path
+    segments, smoke slots or emission intervals."""
+    problems = []
+    if len(anim.objects) > 64:
+        problems.append("%d objects (64 at most)" % len(anim.objects))
+    cameras = [h for h in anim.head if h[0] in ("CAM", "FXC")]
+    if len(cameras) > 8:
+        problems.append("%d cameras (8 at most)" % len(cameras))
+    for h in cameras:
+        if len(h[2]) > 16:
+            problems.append("a camera with %d zoom keys (16 at most)" % len(h[2]))
+    for o in anim.objects:
+        if len(o.segments) > 128:
+            problems.append("object %d has %d segments (128 at most)" % (o.index, len(o.segments)))
+        if len(o.smoke) > 4:
+            problems.append("object %d has %d smoke slots (4 at most)" % (o.index, len(o.smoke)))
+        for k in o.smoke:
+            if len(k.intervals) > 8:
+                problems.append("object %d has a slot with %d intervals (8 at most)" % (o.index, len(k.intervals)))
+    return problems
+
+
 def check(name, anim, timeline=False, step=0.05):
+    for problem in limits(anim):
+        print("%s  OVER A LIMIT: %s" % (name, problem))
     sim = Simulation(anim)
     size = lengths()
     first, last = sim.play_range()
@@ -63,9 +141,12 @@ def check(name, anim, timeline=False, step=0.05):
     grid = frames = 0
     low = {i: 1e9 for i in shaped}
     rows = []
+    worst = (0, 0.0)
     t = first
     while t < last:
         eye, zoom = sim.camera(t)
+        if any(o.smoke for o in anim.objects) and frames % 10 == 0:
+            worst = max(worst, (smoke_bytes(sim, anim, t, eye, zoom), t))
         light = sim.light(t)
         frames += 1
         g = grid_visible(eye, zoom)
@@ -89,7 +170,9 @@ def check(name, anim, timeline=False, step=0.05):
             row.append("%4d%s" % (px, "*" if inside else " ") if screen is not None else "  -- ")
         rows.append((t, g, row, eye, zoom))
         t += step
-    print("%s  %s  %.1f s, %d frames, grid in %d%%" % (name, anim.name, last - first, frames, 100 * grid // max(frames, 1)))
+    print("%s  %s  %.1f s, %d frames, grid in %d%%, smoke at most %d KiB (%d%% of the area) at %.1f s" % (
+        name, anim.name, last - first, frames, 100 * grid // max(frames, 1), worst[0] // 1024, 100 * worst[0] // AREA,
+        worst[1]))
     for i in shaped:
         s = sorted(sizes[i])
         med = s[len(s) // 2] if s else 0

@@ -47,9 +47,11 @@ class Model:
             self.vertices.append(key)
         return self.index[key]
 
-    def face(self, points, col, outward_hint=None, unshaded=False):
+    def face(self, points, col, outward_hint=None, unshaded=False, lift=0.0):
         """A flat face; its normal is the polygon's, turned to agree with outward_hint (a
-        point inside the body, or a direction) when given."""
+        point inside the body, or a direction) when given. The reference point is the
+        centroid, or lifted off it along the normal by lift: a decal on a larger face (a
+        window on the skin) then sorts in front of that face from the side it faces."""
         pts = [tuple(p) for p in points]
         # Drop repeated neighbours (degenerate slivers at poles).
         clean = []
@@ -74,6 +76,7 @@ class Model:
             away = sub(c, v) if kind == "inside" else v
             if dot(n, away) < 0:
                 n = (-n[0], -n[1], -n[2])
+        c = (c[0] + n[0] * lift, c[1] + n[1] * lift, c[2] + n[2] * lift)
         self.faces.append(([self.vertex(p) for p in clean], col, c, n, unshaded))
 
     def quad_strip_loft(self, rings, cols, inside_axis=True, caps=(True, True), cap_cols=None):
