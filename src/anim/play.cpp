@@ -225,6 +225,7 @@ int ArGetZoom(float* zoomX, float* zoomY, const ArAnimation* animation, int inde
   } else if (t >= keys[n - 1].time) {
     *zoomX = keys[n - 1].zoomX, *zoomY = keys[n - 1].zoomY;
   } else {
+    *zoomX = keys[0].zoomX, *zoomY = keys[0].zoomY;  // replaced by the pair that holds t
     for (int k = 0; k + 1 < n; ++k) {
       if (keys[k].time <= t && t <= keys[k + 1].time) {
         float since = t - keys[k].time;
@@ -263,7 +264,7 @@ void ArDrawFrame(ArAnimation* animation, DzField* field) {
   } else {
     eye = animation->lastEye;
   }
-  float zoomX, zoomY;
+  float zoomX = 1, zoomY = 1;
   if (ArGetZoom(&zoomX, &zoomY, animation, 0)) {
     animation->lastZoomX = zoomX, animation->lastZoomY = zoomY;
   } else {

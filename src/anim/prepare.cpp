@@ -135,7 +135,7 @@ static void Move(ArAnimation* animation, const ArSegment* segment, DzPosAtt* wor
     case AR_MSR:
     case AR_KRP:
     case AR_PRL: {
-      DzPosAtt ns, nj;
+      DzPosAtt ns = {}, nj = {};
       ArGetTickPose(&ns, animation, segment->move.i[0], segment->startTick);
       ArGetTickPose(&nj, animation, segment->move.i[0], j);
       if (segment->moveMode == AR_PRL) {
@@ -180,7 +180,7 @@ static void Turn(ArAnimation* animation, ArSegment* segment, DzPosAtt* work, int
       break;
     }
     case AR_KRA: {
-      DzPosAtt ns, nj;
+      DzPosAtt ns = {}, nj = {};
       ArGetTickPose(&ns, animation, segment->turn[0], segment->startTick);
       ArGetTickPose(&nj, animation, segment->turn[0], j);
       DzVector forward, up, f1, u1, f2, u2;
@@ -193,7 +193,7 @@ static void Turn(ArAnimation* animation, ArSegment* segment, DzPosAtt* work, int
       break;
     }
     case AR_FCS: {
-      DzPosAtt nj;
+      DzPosAtt nj = {};
       ArGetTickPose(&nj, animation, segment->turn[0], j);
       DzVector direction = {nj.position.x - work->position.x, nj.position.y - work->position.y,
                             nj.position.z - work->position.z};

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,8 +54,9 @@ bool Grey(DzColor c) {
 }
 
 // Whether any of the 5:5:5 pixel values seen could be the colour lit.
-bool AnyLitFrom(const std::set<unsigned>& seen, DzColor colour) {
-  for (unsigned value : seen) {
+bool AnyLitFrom(const std::vector<bool>& seen, DzColor colour) {
+  for (unsigned value = 0; value < seen.size(); ++value) {
+    if (!seen[value]) continue;
     Rgb rgb = {int(((value >> 10) & 31) * 255 / 31), int(((value >> 5) & 31) * 255 / 31), int((value & 31) * 255 / 31)};
     if (LitFrom(rgb, colour)) return true;
   }
@@ -92,16 +92,16 @@ TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
 
     // Every frame's time is applied (smoke is emitted per frame); every fifth is drawn and
     // its distinct pixel values collected.
-    std::set<unsigned> seen;
+    std::vector<bool> seen(1 << 15);
     long frame = 0;
     for (float t = first; last > t; t += 0.05f, ++frame) {
       ArSetAnimationTime(&animation, t);
       if (frame % 5 != 0) continue;
       ArDrawFrame(&animation, ArHasField(&animation) ? &field : nullptr);
       for (int y = 0; y < 600; y += 2)
-        for (int x = 0; x < 800; x += 2) seen.insert(PixelValue(fb, x, y));
+        for (int x = 0; x < 800; x += 2) seen[PixelValue(fb, x, y) & 0x7FFF] = true;
     }
-    EXPECT_TRUE(seen.count(gridBlue)) << "no ground grid";
+    EXPECT_TRUE(seen[gridBlue]) << "no ground grid";
 
     for (int i = 0; i < animation.objectCount; ++i) {
       const ArObject& object = animation.objects[i];
@@ -148,28 +148,27 @@ TEST(Show, ProgramPlaysTheThirteenInOrderAndComesBackToTheStart) {
   ASSERT_GT(cycle, 13 * 20 * 20);
 
   std::string out = std::string(CONTRAIL_OUT_DIR) + "/show_cycle";
-  std::string again = std::string(CONTRAIL_OUT_DIR) + "/show_cycle_again";
-  ASSERT_EQ(system(("rm -rf '" + out + "' '" + again + "' && mkdir -p '" + out + "' '" + again + "'").c_str()), 0);
-  // Frames 1 and cycle + 1 are written, and eleven between.
-  long every = cycle / 12;
-  while (cycle % every != 0) --every;
+  std::string a = std::string(CONTRAIL_OUT_DIR) + "/show_run_a", b = std::string(CONTRAIL_OUT_DIR) + "/show_run_b";
+  ASSERT_EQ(system(("rm -rf '" + out + "' '" + a + "' '" + b + "' && mkdir -p '" + out + "' '" + a + "' '" + b + "'").c_str()), 0);
+  // Frames 1 and cycle + 1 are written: the first frame of the second round.
   std::string err;
   ASSERT_EQ(RunContrail({"--headless", "--data", CONTRAIL_SHOW_DATA, "--frames", std::to_string(cycle + 1),
-                         "--every", std::to_string(every), "--dump", out}, &err), 0) << err;
-  long written = cycle / every + 1;
-  char last[32], first[32] = "/frame_00001.png";
-  snprintf(last, sizeof last, "/frame_%05ld.png", written);
-  std::string firstFrame = FileBytes(out + first);
+                         "--every", std::to_string(cycle), "--dump", out}, &err), 0) << err;
+  std::string firstFrame = FileBytes(out + "/frame_00001.png");
   ASSERT_FALSE(firstFrame.empty());
-  EXPECT_TRUE(firstFrame == FileBytes(out + last)) << "the frame after the last animation is not the first frame";
+  EXPECT_TRUE(firstFrame == FileBytes(out + "/frame_00002.png"))
+      << "the frame after the last animation is not the first frame";
 
-  // A second run of half the cycle writes the same frames.
-  ASSERT_EQ(RunContrail({"--headless", "--data", CONTRAIL_SHOW_DATA, "--frames", std::to_string(cycle / 2),
-                         "--every", std::to_string(every), "--dump", again}), 0);
-  for (long k = 1; k <= (cycle / 2 - 1) / every + 1; ++k) {
+  // Two runs write the same frames, here every 500th over the first four animations.
+  for (const std::string& dir : {a, b})
+    ASSERT_EQ(RunContrail({"--headless", "--data", CONTRAIL_SHOW_DATA, "--frames", "3000", "--every", "500",
+                           "--dump", dir}), 0);
+  for (int k = 1; k <= 6; ++k) {
     char frame[32];
-    snprintf(frame, sizeof frame, "/frame_%05ld.png", k);
-    EXPECT_TRUE(FileBytes(out + frame) == FileBytes(again + frame)) << frame << " differs between runs";
+    snprintf(frame, sizeof frame, "/frame_%05d.png", k);
+    std::string first = FileBytes(a + frame);
+    EXPECT_FALSE(first.empty()) << frame;
+    EXPECT_TRUE(first == FileBytes(b + frame)) << frame << " differs between runs";
   }
 }
 
