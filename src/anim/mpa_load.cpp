@@ -48,11 +48,27 @@ static int WordInt(const char* word) {
 
 static float WordFloat(const char* word) { return float(strtod(word, nullptr)); }
 
-// Reads the next line and splits it; false at the end of the source.
-static bool NextLine(char* line, char** words, int maxWords, int* count) {
-  if (!DzReadLine(line, kLineSize)) return false;
-  DzSplitWords(count, words, maxWords, line);
-  return true;
+// One statement of a block: the words of a line and the index of the keyword it starts
+// with. Lines without words are passed over.
+struct Statement {
+  char line[kLineSize];
+  char* words[kTopWords + 1];
+  int count;
+  int key;
+  float F(int i) const { return WordFloat(words[i]); }
+  int N(int i) const { return WordInt(words[i]); }
+};
+
+enum { kEndOfText = -1, kUnknown = 0, kMatched = 1 };
+
+// Reads the next statement, keeping at most maxWords words: kMatched (key set), kUnknown
+// (the first word matches no keyword of the table) or kEndOfText.
+static int NextStatement(Statement* st, int maxWords, const char* const* table) {
+  do {
+    if (!DzReadLine(st->line, kLineSize)) return kEndOfText;
+    DzSplitWords(&st->count, st->words, maxWords, st->line);
+  } while (st->count == 0);
+  return DzMatchKeyword(&st->key, st->words[0], table) ? kMatched : kUnknown;
 }
 
 // --- the path block -------------------------------------------------------------------------------------
@@ -69,42 +85,37 @@ int ArLoadMpaPath(ArAnimation* animation) {
   if (animation->scratchSegmentCount >= AR_MAX_SEGMENTS) return 0;
   ArSegment* segment = &animation->scratchSegments[animation->scratchSegmentCount];
   SegmentDefaults(segment, animation->clock);
-  char line[kLineSize];
-  char* words[kBlockWords + 1];
-  int count;
-  while (NextLine(line, words, kBlockWords, &count)) {
-    if (count == 0) continue;
-    int key;
-    if (!DzMatchKeyword(&key, words[0], kPathKeywords)) return 0;
+  Statement st;
+  while (NextStatement(&st, kBlockWords, kPathKeywords) == kMatched) {
     // Statements with fewer arguments than they need are taken as unknown lines.
     static const int kArguments[] = {0, 1, 1, 2, 3, 3, 4, 3, 4, 1, 3, 3, 1, 1, 0, 1};
-    if (count - 1 < kArguments[key]) return 0;
-    auto f = [&](int i) { return WordFloat(words[i]); };
-    auto n = [&](int i) { return WordInt(words[i]); };
-    switch (key) {
+    if (st.count - 1 < kArguments[st.key]) return 0;
+    auto f = [&](int i) { return st.F(i); };
+    auto n = [&](int i) { return st.N(i); };
+    switch (st.key) {
       case pREM: break;
       case pTIM: segment->duration = ArTruncate(f(1) / animation->clock + 0.1f); break;
       case pFWD: segment->moveMode = AR_FWD; segment->move.f[0] = f(1); break;
       case pACC: segment->moveMode = AR_ACC; segment->move.f[0] = f(1); segment->move.f[1] = f(2); break;
       case pPRC: case pMTL: case pMTS:
-        segment->moveMode = key == pPRC ? AR_PRC : key == pMTL ? AR_MTL : AR_MTS;
+        segment->moveMode = st.key == pPRC ? AR_PRC : st.key == pMTL ? AR_MTL : AR_MTS;
         segment->move.f[0] = f(1), segment->move.f[1] = f(2), segment->move.f[2] = f(3);
         break;
       case pMTR: case pMSR:
-        segment->moveMode = key == pMTR ? AR_MTR : AR_MSR;
+        segment->moveMode = st.key == pMTR ? AR_MTR : AR_MSR;
         segment->move.i[0] = n(1);
         segment->move.f[1] = f(2), segment->move.f[2] = f(3), segment->move.f[3] = f(4);
         break;
       case pKRP: case pPRL:
-        segment->moveMode = key == pKRP ? AR_KRP : AR_PRL;
+        segment->moveMode = st.key == pKRP ? AR_KRP : AR_PRL;
         segment->move.i[0] = n(1);
         break;
       case pHPB: case pPYR:
-        segment->turnMode = key == pHPB ? AR_HPB : AR_PYR;
+        segment->turnMode = st.key == pHPB ? AR_HPB : AR_PYR;
         segment->turn[0] = n(1), segment->turn[1] = n(2), segment->turn[2] = n(3);
         break;
       case pKRA: case pFCS:
-        segment->turnMode = key == pKRA ? AR_KRA : AR_FCS;
+        segment->turnMode = st.key == pKRA ? AR_KRA : AR_FCS;
         segment->turn[0] = n(1);
         break;
       case pEON:
@@ -112,7 +123,7 @@ int ArLoadMpaPath(ArAnimation* animation) {
         return 1;
     }
   }
-  return 0;  // the text ended inside the block
+  return 0;  // an unknown word, or the text ended inside the block
 }
 
 // --- the object block ------------------------------------------------------------------------------------
@@ -223,18 +234,15 @@ int ArLoadMpaObj(ArAnimation* animation) {
   ArObject* object = &animation->scratchObjects[animation->completedObjects];
   ObjectDefaults(object);
   animation->scratchSegmentCount = 0;
-  char line[kLineSize];
-  char* words[kBlockWords + 1];
-  int count;
-  while (NextLine(line, words, kBlockWords, &count)) {
-    if (count == 0) continue;
-    int key;
-    if (!DzMatchKeyword(&key, words[0], kObjectKeywords)) break;
+  Statement st;
+  while (NextStatement(&st, kBlockWords, kObjectKeywords) == kMatched) {
     static const int kArguments[] = {0, 1, 0, 2, 3, 3, 1, 0, 9, 9, 9, 9, 2, 2, 2,
                                      2, 2, 0, 5, 5, 5, 5, 0, 3, 3, 3, 3};
-    int ok = count - 1 >= kArguments[key];
-    auto f = [&](int i) { return WordFloat(words[i]); };
-    auto n = [&](int i) { return WordInt(words[i]); };
+    const int key = st.key;
+    char** words = st.words;
+    int ok = st.count - 1 >= kArguments[key];
+    auto f = [&](int i) { return st.F(i); };
+    auto n = [&](int i) { return st.N(i); };
     if (ok) switch (key) {
       case oREM: break;
       case oSHP: ok = LoadShape(object, words[1]); break;
@@ -327,20 +335,19 @@ static void DiscardLoad(ArAnimation* animation) {
 }
 
 int ArLoadMPALoop(ArAnimation* animation, DzField* field) {
-  char line[kLineSize];
-  char* words[kTopWords + 1];
-  int count;
-  while (NextLine(line, words, kTopWords, &count)) {
-    if (count == 0) continue;
-    int key;
-    if (!DzMatchKeyword(&key, words[0], kTopKeywords)) {
-      snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(2)[%s]", words[0]);
+  Statement st;
+  int read;
+  while ((read = NextStatement(&st, kTopWords, kTopKeywords)) != kEndOfText) {
+    if (read == kUnknown) {
+      snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(2)[%s]", st.words[0]);
       return 0;
     }
     static const int kArguments[] = {0, 1, 4, 1, 3, 0, 1, 0, 3, 1, 1, 2};
-    int ok = count - 1 >= kArguments[key];
-    auto f = [&](int i) { return WordFloat(words[i]); };
-    auto n = [&](int i) { return WordInt(words[i]); };
+    const int key = st.key;
+    char** words = st.words;
+    int ok = st.count - 1 >= kArguments[key];
+    auto f = [&](int i) { return st.F(i); };
+    auto n = [&](int i) { return st.N(i); };
     if (ok) switch (key) {
       case kREM: break;
       case kFLD:

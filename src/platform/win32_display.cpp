@@ -2,13 +2,7 @@
 // rectangle and depth, the halftone and logical palettes, a memory device context with a
 // top-down DIB section as the off-screen surface, the block copy into the window and
 // text in the stock fixed system font.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <stdlib.h>
 #include <string.h>

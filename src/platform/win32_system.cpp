@@ -1,13 +1,7 @@
 // The seam's input, thread and system services on Windows: the calling thread's message
 // queue and keyboard state, the cursor, message boxes and the immediate exit, threads,
 // the system directory and the millisecond clock since the process started.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32.h"
 
 #include <stdlib.h>
 #include <string.h>
