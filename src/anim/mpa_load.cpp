@@ -1,6 +1,7 @@
 // The motion-path animation loader: three nested keyword loops (the file, one object
 // block, one path block) that fill an animation record. Shapes and packages go through
 // the resource cache. A failed load leaves nothing allocated.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -187,7 +188,10 @@ static int DefineSmoke(ArSmokeSlot* slot, char** w) {
   slot->initialWidth = WordFloat(w[4]);
   slot->maxWidth = WordFloat(w[5]);
   slot->widthGrowth = WordFloat(w[6]);
-  slot->color = {WordInt(w[8]), WordInt(w[7]), WordInt(w[9])};  // written red, green, blue
+  // Written red, green, blue; components outside 0-255 are held to it, as every colour
+  // computation after this one expects.
+  auto component = [](const char* word) { return std::clamp(WordInt(word), 0, 255); };
+  slot->color = {component(w[8]), component(w[7]), component(w[9])};
   slot->endColor = slot->color;
   slot->fadeTime = 1.0f;
   slot->offset = {0, 0, 0};

@@ -11,7 +11,7 @@
 
 // Ticks a frame table may span: about a week at the default clock. A longer path is a
 // broken file, not an animation, and fails preparation instead of exhausting memory.
-enum { kMaxTableTicks = 1 << 24 };
+enum { kMaxTableTicks = 1 << 24, kMaxTickMagnitude = 1 << 30 };
 
 // --- evaluation state (render thread, during ArPrepareAnimation) ----------------------------------
 // Objects whose evaluation is under way. Asking for more ticks of such an object can only
@@ -78,6 +78,10 @@ static float Ease(float f) { return (1.0f - DzCos(ArTruncate(32768.0f * f))) * 0
 static int64_t Scaled(int64_t k, int change, int duration) {
   return duration > 0 ? k * change / duration : change;
 }
+
+// Binary angles wrap: only their low 16 bits count, so a sum is taken modulo 2^32 rather
+// than left to overflow (angles in files can be any int).
+static int AddAngle(int angle, int64_t change) { return int(uint32_t(int64_t(angle) + change)); }
 
 static int ComputeSegment(ArAnimation* animation, int index, ArSegment* segment, int depth);
 
@@ -167,12 +171,12 @@ static void Turn(ArAnimation* animation, ArSegment* segment, DzPosAtt* work, int
   const DzAttitude& a0 = segment->startPose.attitude;
   switch (segment->turnMode) {
     case AR_HPB:
-      work->attitude.heading = a0.heading + int(Scaled(k, segment->turn[0], duration));
-      work->attitude.pitch = a0.pitch + int(Scaled(k, segment->turn[1], duration));
-      work->attitude.bank = a0.bank + int(Scaled(k, segment->turn[2], duration));
+      work->attitude.heading = AddAngle(a0.heading, Scaled(k, segment->turn[0], duration));
+      work->attitude.pitch = AddAngle(a0.pitch, Scaled(k, segment->turn[1], duration));
+      work->attitude.bank = AddAngle(a0.bank, Scaled(k, segment->turn[2], duration));
       break;
     case AR_PYR: {
-      work->attitude.bank += int(Scaled(1, segment->turn[2], duration));
+      work->attitude.bank = AddAngle(work->attitude.bank, Scaled(1, segment->turn[2], duration));
       DzAttitude turned;
       DzTurnAttitude(&turned, &work->attitude, int(Scaled(1, segment->turn[0], duration)),
                      int(Scaled(1, segment->turn[1], duration)));
@@ -243,6 +247,8 @@ static int LayOut(ArObject* object) {
   object->frames = nullptr;
   object->frameCount = 0;
   if (!object->active || object->segmentCount == 0) return 1;
+  // Ticks stay far inside the int range, so that stepping through them cannot overflow.
+  if (object->startTick < -kMaxTickMagnitude || object->startTick > kMaxTickMagnitude) return 0;
   int64_t tick = object->startTick;
   for (int s = 0; s < object->segmentCount; ++s) {
     ArSegment* segment = &object->segments[s];

@@ -107,6 +107,15 @@ TEST(MpaLoader, ObjectStatements) {
   EXPECT_FLOAT_EQ(slot.intervals[0][1], 5.0f);
 }
 
+TEST(MpaLoader, SmokeColoursAreHeldToTheirRange) {
+  Loaded l({"MOTIONPATH", "OBJ", "VIR", "SC1 1 0 1 1 1 0 300 -5 99999999999", "EOO", "END"});
+  ASSERT_EQ(l.result, 1);
+  const DzColor c = l.animation.objects[0].smoke[0].color;
+  EXPECT_EQ(c.red, 255);
+  EXPECT_EQ(c.green, 0);
+  EXPECT_EQ(c.blue, 255);
+}
+
 TEST(MpaLoader, FailingObjectBlocksLeaveNoObject) {
   struct Case {
     const char* name;

@@ -238,6 +238,20 @@ TEST(Playback, PreparationFailsOnBrokenReferences) {
   }
 }
 
+TEST(Playback, HugeNumbersWrapOrFailWithoutOverflow) {
+  // Angles saturate at the int range when read and then wrap as binary angles do; a bank
+  // of 5461 plus a saturated change must not overflow (found by the fuzzer).
+  Animation an({"OBJ", "VIR", "PTH", "TIM 0.3", "HPB 0 0 5461", "EON",
+                "PTH", "TIM 0.3", "HPB 27671 0 55555555555555550", "EON", "EOO"});
+  ASSERT_TRUE(an.prepared);
+  const int wanted = int(uint32_t(5461u + 2147483647u));
+  EXPECT_EQ(an.Tick(0, 20).attitude.bank, wanted);
+  // A start tick near the end of the int range cannot be stepped through: no preparation.
+  Animation late({"OBJ", "VIR", "TIM 1e30 2e30", "PTH", "EON", "EOO"});
+  ASSERT_TRUE(late.loaded);
+  EXPECT_EQ(late.prepared, 0);
+}
+
 TEST(Playback, DegenerateTimesGiveFinitePoses) {
   Animation an({"OBJ", "VIR", "TIM -1 5", "PTH", "TIM 0", "MTL 0 0 100", "HPB 100 0 0", "EON",
                 "PTH", "TIM 0.3", "MTS 10 0 0", "EON", "EOO"});

@@ -1,14 +1,28 @@
 // libFuzzer target for the animation loader: arbitrary bytes, cut into lines at '\n', go
 // to ArLoadMPALines (packages with SURF models included). A file that loads is prepared,
-// started, set to a few times and unloaded, as the screen saver would; nothing may crash,
-// hang or leak. Seed corpus: the show's animation files.
+// started, set to a few times and drawn at each into a small headless frame buffer, then
+// unloaded, as the screen saver would; nothing may crash, hang or leak. Seed corpus: the
+// show's animation files.
 #include <cstddef>
 #include <cstdint>
 
 #include "anim/anim.h"
 #include "fuzz_lines.h"
+#include "platform/headless.h"
+#include "shell/shell.h"
+
+// The library bound to a small virtual window once, as the shell's start-up does.
+static int StartLibrary() {
+  PfHeadlessConfig config;
+  config.width = 79;
+  config.height = 59;
+  DzBindWindow(PfHeadlessOpen(config));
+  return DzStartup();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const int started = StartLibrary();
+  (void)started;
   FuzzLines lines(data, size);
   static ArAnimation animation;
   static DzField field;
@@ -17,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ArStartAnimation(&animation, 64, 8);
     float first, last;
     ArGetPlayRange(&animation, &first, &last);
-    for (float t : {first, (first + last) / 2, last, last + 1})
+    for (float t : {first, (first + last) / 2, last, last + 1}) {
       ArSetAnimationTime(&animation, t);
+      ArDrawFrame(&animation, nullptr);
+    }
     ArStopAnimation(&animation);
     ArFreeFrameTables(&animation);
   }
