@@ -19,13 +19,6 @@ enum { kMaxTableTicks = 1 << 24, kMaxTickMagnitude = 1 << 30 };
 // exponential number of calls; it fails at once instead.
 static unsigned char inProgress[AR_MAX_OBJECTS];
 
-int ArTruncate(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return int(v);
-}
-
 DzField ArDefaultField() {
   DzField field = {};
   field.sky = {180, 32, 180};
@@ -73,7 +66,7 @@ int ArFreeFrameTables(ArAnimation* animation) {
 }
 
 // The ease-in-out curve of MTS and MSR: (1 - cos(pi f)) / 2 from the cosine table.
-static float Ease(float f) { return (1.0f - DzCos(ArTruncate(32768.0f * f))) * 0.5f; }
+static float Ease(float f) { return (1.0f - DzCos(DzTruncInt(32768.0f * f))) * 0.5f; }
 
 static int64_t Scaled(int64_t k, int change, int duration) {
   return duration > 0 ? k * change / duration : change;

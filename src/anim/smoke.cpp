@@ -143,7 +143,7 @@ static DzVector Along(const DzVector& p, float h, const DzVector& d) {
 
 static DzColor ColorAt(const ArSmokeStyle& style, float age) {
   if (!(age < style.fadeTime)) return style.endColor;
-  auto channel = [&](int from, int to) { return from + ArTruncate(age * float(to - from) / style.fadeTime); };
+  auto channel = [&](int from, int to) { return from + DzTruncInt(age * float(to - from) / style.fadeTime); };
   return {channel(style.color.green, style.endColor.green), channel(style.color.red, style.endColor.red),
           channel(style.color.blue, style.endColor.blue)};
 }
