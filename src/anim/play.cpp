@@ -3,13 +3,13 @@
 // release of everything an animation holds.
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
 #include "cache/cache.h"
 #include "draw2d/draw2d.h"
+#include "memory/memory.h"
 #include "render/render.h"
 
 // --- stop request -------------------------------------------------------------------------------
@@ -124,17 +124,17 @@ int ArStopAnimation(ArAnimation* animation) {
 }
 
 void ArUnloadAnimation(ArAnimation* animation) {
-  for (int c = 0; c < animation->cameraCount; ++c) free(animation->cameras[c].zoomKeys);
+  for (int c = 0; c < animation->cameraCount; ++c) DzFree(animation->cameras[c].zoomKeys);
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
     // Every object that holds a shape counted one user in the cache when it was loaded,
     // inactive ones and repeated names included, so each releases once.
     if (object->shapeKind == AR_SHAPE_SURF) ArShareFreeSurf(&object->surf);
-    free(object->segments);
-    free(object->frames);
+    DzFree(object->segments);
+    DzFree(object->frames);
     FreeTrails(object);
   }
-  free(animation->objects);
+  DzFree(animation->objects);
   memset(animation, 0, sizeof *animation);
 }
 

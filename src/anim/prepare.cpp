@@ -1,13 +1,12 @@
 // Path evaluation before each play: segment ticks, frame tables, and the tick-by-tick
 // evaluation of every move and turn mode, following dependencies between objects to a
 // depth of 32. A frame costs one table look-up per object afterwards.
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
+#include "memory/memory.h"
 
 // Ticks a frame table may span: about a week at the default clock. A longer path is a
 // broken file, not an animation, and fails preparation instead of exhausting memory.
@@ -58,7 +57,7 @@ int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int index, int t
 int ArFreeFrameTables(ArAnimation* animation) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
-    free(object->frames);
+    DzFree(object->frames);
     object->frames = nullptr;
     object->frameCount = 0;
   }
@@ -252,7 +251,7 @@ static int LayOut(ArObject* object) {
     segment->endTick = int(tick);
   }
   int64_t length = tick - object->startTick + 1;
-  object->frames = static_cast<DzPosAtt*>(malloc(sizeof(DzPosAtt) * size_t(length)));
+  object->frames = static_cast<DzPosAtt*>(DzAlloc(sizeof(DzPosAtt) * size_t(length)));
   if (!object->frames) return 0;
   object->frameCount = int(length);
   // Ticks the evaluation never reaches still hold a defined pose.

@@ -2,11 +2,12 @@
 // time lies in one of its intervals into a fixed buffer of strands, drawn each frame as
 // ribbons, lines, boxes or wire tubes that widen and fade with age.
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
+#include "memory/memory.h"
 #include "render/render.h"
 
 static ArSmokeStyle DefaultStyle() {
@@ -42,7 +43,7 @@ int ArSmokeSetup(ArSmokeStyleSet* set, ArSmokeTrail* trail, const ArSmokeSlot* s
 
   memset(trail, 0, sizeof *trail);
   if (capacity < 1) return 0;
-  trail->points = static_cast<ArSmokePoint*>(malloc(sizeof(ArSmokePoint) * size_t(capacity)));
+  trail->points = static_cast<ArSmokePoint*>(DzAlloc(sizeof(ArSmokePoint) * size_t(capacity)));
   if (!trail->points) return 0;
   trail->capacity = capacity;
   trail->drop = drop;
@@ -55,7 +56,7 @@ void ArSmokeClear(ArSmokeTrail* trail) {
 }
 
 void ArSmokeFree(ArSmokeTrail* trail) {
-  free(trail->points);
+  DzFree(trail->points);
   trail->points = nullptr;
   trail->capacity = 0;
   ArSmokeClear(trail);
