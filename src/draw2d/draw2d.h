@@ -58,3 +58,30 @@ void DzOutlineBox2(DzPoint2 a, DzPoint2 b, DzColor color);
 void DzClosedPolyline2(int count, const DzPoint2* vertices, DzColor color);
 void DzPolyline2(int count, const DzPoint2* vertices, DzColor color);
 void DzEllipse2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
+
+// --- mirrors ------------------------------------------------------------------------------------------
+// An output that mirrors the public family (the image renderer, the hard copy) installs
+// one table of its counterparts; after drawing, each family call passes the caller's
+// unclipped arguments to the image renderer's entry, then the hard copy's, while that
+// output's active() says 1. A null entry: the output has no counterpart for that call.
+// Results of the entries are the outputs' own and are not looked at here.
+struct DzMirror2 {
+  int (*active)();
+  int (*clearScreen)();
+  int (*line)(DzPoint2 a, DzPoint2 b, DzColor color);
+  int (*dot)(DzPoint2 p, DzColor color);
+  int (*disc)(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
+  int (*polygon)(int count, const DzPoint2* vertices, DzColor color);
+  int (*box)(DzPoint2 a, DzPoint2 b, DzColor color);
+  int (*marker)(DzPoint2 p, int kind, DzColor color);
+  int (*text)(DzPoint2 p, const char* text, DzColor color);
+  int (*textBlock)(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color);
+  int (*outlineBox)(DzPoint2 a, DzPoint2 b, DzColor color);
+  int (*closedPolyline)(int count, const DzPoint2* vertices, DzColor color);
+  int (*polyline)(int count, const DzPoint2* vertices, DzColor color);
+  int (*ellipse)(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
+};
+// Mirror slots, in calling order.
+enum { DZ_MIRROR_IMAGE = 0, DZ_MIRROR_HARDCOPY = 1, DZ_MIRRORS = 2 };
+// Installs the table for the slot (kept by pointer: it must outlive its use); null removes it.
+void DzSetMirror2(int slot, const DzMirror2* mirror);
