@@ -19,6 +19,8 @@ struct ArAnimation;
 struct DzField;
 int ArPlayOneMpa(ArAnimation* animation, DzField* field);
 void ArCleanup();
+// The main work area DzStartup installs (bytes), and the frame period DzWaitFrame keeps.
+enum { DZ_WORK_AREA_SIZE = 0x40000, DZ_FRAME_MS = 50 };
 int DzStartup();
 float DzWaitFrame();
 void DzDrawGroundGrid();

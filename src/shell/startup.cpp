@@ -7,12 +7,10 @@
 #include "render/render.h"
 #include "shell/shell.h"
 
-enum { kWorkAreaSize = 0x40000, kFrameMs = 50 };
-
 // --- start-up and frame state (render thread) ---------------------------------------------------
 // The main work area of the render state, and the clock reading at which DzWaitFrame
 // last returned (0 when the program starts).
-alignas(16) static unsigned char workArea[kWorkAreaSize];
+alignas(16) static unsigned char workArea[DZ_WORK_AREA_SIZE];
 static uint32_t frameClock = 0;
 static char applicationName[256] = "Application Window";
 
@@ -37,8 +35,8 @@ float DzWaitFrame() {
   for (;;) {
     now = PfMillis();
     elapsed = now - frameClock;
-    if (elapsed >= kFrameMs) break;
-    uint32_t remaining = kFrameMs - elapsed;
+    if (elapsed >= DZ_FRAME_MS) break;
+    uint32_t remaining = DZ_FRAME_MS - elapsed;
     if (remaining > 2)
       PfSleep(remaining - 2);
     else
