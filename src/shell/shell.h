@@ -8,10 +8,6 @@
 
 enum { AR_MAX_ANIMATIONS = 128 };
 
-// The stop request: cleared before the render thread starts, set by the window thread.
-void ArSetStopRequest(int value);
-int ArStopRequested();
-
 void ArRenderThread();
 int ArLoadMpaList();
 void ArPlayLoop();
@@ -19,11 +15,9 @@ struct ArAnimation;
 struct DzField;
 int ArPlayOneMpa(ArAnimation* animation, DzField* field);
 void ArCleanup();
-// The main work area DzStartup installs (bytes), and the frame period DzWaitFrame keeps.
-enum { DZ_WORK_AREA_SIZE = 0x40000, DZ_FRAME_MS = 50 };
+// The main work area DzStartup installs, in bytes.
+enum { DZ_WORK_AREA_SIZE = 0x40000 };
 int DzStartup();
-float DzWaitFrame();
-void DzDrawGroundGrid();
 void DzShowCheck(const char* text);
 
 // Read access for tests and tools.

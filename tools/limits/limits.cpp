@@ -8,10 +8,12 @@
 
 #include "anim/anim.h"
 #include "display/display.h"
+#include "memory/memory.h"
 #include "platform/headless.h"
 #include "render/node.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "surf/surf.h"
 
 namespace {
 
@@ -43,7 +45,14 @@ int main() {
   const size_t line = QueuedBytes([&] { return DzLine3(&a, &b, white) == 0; });
   const size_t flat = QueuedBytes([&] { return DzPolygon3(3, triangle, white) == 0; });
   const size_t smooth = QueuedBytes([&] { return DzPolygon3Smooth(3, triangle, normals, white) == 0; });
-  const size_t model = QueuedBytes([&] { return DzNewNode(DZ_NODE_SURF, 100) != nullptr; });
+  // A model is one node until the flush draws it; any model will do.
+  const char* const square[] = {"SURF", "V -1 -1 0|V 1 -1 0|V 1 1 0|V -1 1 0", "F", "C 31744",
+                                "N 0 0 0 0 0 -1", "V 0 1 2 3", "E", "E", nullptr};
+  DzSurfModel surf = {};
+  const int loaded = DzLoadSurfLines(&surf, square);
+  const DzPosAtt ahead = {{0, 0, 100}, {0, 0, 0}};
+  const size_t model = loaded ? QueuedBytes([&] { return DzQueueSurf(&surf, &ahead) == 0; }) : 0;
+  if (loaded) DzFreeSurf(&surf);
   if (!line || !flat || !smooth || !model) {
     fprintf(stderr, "contrail-limits: a primitive in front of the eye was not queued\n");
     return 1;
