@@ -5,7 +5,8 @@ ground grid is in the picture, and about how much of the per-frame work area the
 smoke trails and models take (what does not fit is silently not drawn). The renderer's
 limits (picture, projection, frame period, work area, flush reserve, bytes per queued
 primitive) come from the contrail-limits program of the build tree, or --limits PROGRAM.
-Exit status 1 when an animation goes over a limit or the work area.
+Exit status 1 when an animation goes over a limit or the work area, 2 when the limits
+cannot be had.
    python3 tools/showgen/check.py [zero_a5.mpa ...] [--timeline] [--limits PROGRAM]"""
 
 import math
@@ -28,6 +29,12 @@ SEGMENT_BYTES = {}
 LOADER = {}  # the animation loader's table sizes by name
 
 
+def fail(message):
+    """Ends the check with status 2: it could not be made."""
+    print("check.py: " + message, file=sys.stderr)
+    sys.exit(2)
+
+
 def read_limits(program=None):
     """The "name value" lines that contrail-limits prints, as numbers by name. Without a
     program given, the first build directory of the source tree that holds one."""
@@ -38,9 +45,12 @@ def read_limits(program=None):
                 program = candidate
                 break
         else:
-            sys.exit("check.py: no %s under a build directory; build the target contrail-limits "
-                     "or pass --limits PROGRAM" % LIMITS_PROGRAM)
-    out = subprocess.run([program], check=True, capture_output=True, text=True).stdout
+            fail("no %s under a build directory; build the target contrail-limits or pass "
+                 "--limits PROGRAM" % LIMITS_PROGRAM)
+    try:
+        out = subprocess.run([program], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        fail("cannot run %s: %s" % (program, e))
     return {name: float(value) for name, value in (line.split() for line in out.splitlines())}
 
 
@@ -237,7 +247,7 @@ def main():
     if "--limits" in argv:
         at = argv.index("--limits")
         if at + 1 >= len(argv):
-            sys.exit("check.py: --limits needs the path of the contrail-limits program")
+            fail("--limits needs the path of the contrail-limits program")
         program = argv[at + 1]
         del argv[at:at + 2]
     use_limits(read_limits(program))
