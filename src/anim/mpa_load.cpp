@@ -123,7 +123,7 @@ static int Comment(Block&, const Statement&) {
 
 static void SegmentDefaults(ArSegment* segment, float clock) {
   memset(segment, 0, sizeof *segment);
-  segment->duration = ArTruncate(1.0f / clock);
+  segment->duration = DzTruncInt(1.0f / clock);
   segment->moveMode = AR_FWD;
   segment->move.f[0] = 100.0f;
   segment->turnMode = AR_HPB;
@@ -136,7 +136,7 @@ struct PathBlock {
 };
 
 static int SetDuration(PathBlock& block, const Statement& st) {
-  block.segment->duration = ArTruncate(st.F(1) / block.animation->clock + 0.1f);
+  block.segment->duration = DzTruncInt(st.F(1) / block.animation->clock + 0.1f);
   return 1;
 }
 
@@ -305,8 +305,8 @@ static int SetVirtual(ObjectBlock& block, const Statement&) {
 }
 
 static int SetTimeWindow(ObjectBlock& block, const Statement& st) {
-  block.object->startTick = ArTruncate(st.F(1) / block.animation->clock);
-  block.object->endTick = ArTruncate(st.F(2) / block.animation->clock);
+  block.object->startTick = DzTruncInt(st.F(1) / block.animation->clock);
+  block.object->endTick = DzTruncInt(st.F(2) / block.animation->clock);
   return 1;
 }
 
