@@ -142,6 +142,9 @@ void PfX11PointerRoot(int* x, int* y);
 // window; and the override of PfDisplayBits.
 const char* PfX11DisplayName();
 unsigned long PfX11WindowId();
+// The window's rectangle in root coordinates as the window thread last learnt it (at the
+// open and from its ConfigureNotify events); 0 once the window was destroyed.
+int PfX11WindowRect(PfRect* rect);
 int PfX11DisplayBitsOverride();
 // The X error code last seen on the calling thread's connections (0: none), cleared.
 int PfX11TakeError();
