@@ -128,6 +128,48 @@ static inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// The crossings of an edge no flatter than 1 in 4, as a trace with the line stepping rule
+// from its left end (xl, yl) would give them: row j of the trace (yl + j * ty, j = 0 .. m)
+// gets the first pixel the trace plots on it, the smallest x. Each row is stepped once;
+// rows jFirst .. jLast get a crossing. n = |dx| > 0, m = |dy| > 0, n <= 4m.
+static void AddTracedEdge(DzFrameBuffer* fb, int xl, int yl, int ty, int n, int m, int jFirst, int jLast) {
+  if (m > n) {
+    // One pixel per row; x moves on with the line's error term.
+    int x = xl, e = 0;
+    for (int j = 0; j <= jLast; ++j) {
+      if (j >= jFirst) AddCrossing(fb, yl + j * ty, x);
+      if (e > 0) {
+        ++x;
+        e += n - m;
+      } else {
+        e += n;
+      }
+    }
+  } else if (m == n) {
+    for (int j = jFirst; j <= jLast; ++j) AddCrossing(fb, yl + j * ty, xl + j);
+  } else {
+    // Several pixels per row. The trace's error term after k pixels is n * j - m * k, and
+    // it leaves a row after the first pixel k with m * k > n * j; so row j >= 1 starts at
+    // pixel floor(n * (j - 1) / m) + 2, stepped here as a quotient and a remainder.
+    if (jFirst == 0) AddCrossing(fb, yl, xl);
+    int step = 0, rest = n;  // n = step * m + rest, with step at most 4
+    while (rest >= m) {
+      rest -= m;
+      ++step;
+    }
+    int x = xl + 2, fraction = 0;
+    for (int j = 1; j <= jLast; ++j) {
+      AddCrossing(fb, yl + j * ty, x);
+      x += step;
+      fraction += rest;
+      if (fraction >= m) {
+        fraction -= m;
+        ++x;
+      }
+    }
+  }
+}
+
 void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
   if (!fb || fb->valid != 1) return;
   if (y0 == y1) return;
@@ -144,19 +186,12 @@ void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
     // Flatter than 1 in 4: the trace would put many pixels on a row; the division
     // gives each row's crossing at once.
     for (int k = 1; k <= m; ++k) AddCrossing(fb, y0 + k * sy, int(x0 + FloorDiv(int64_t(k) * dx, m)));
+  } else if (dx > 0) {
+    // Traced from P: its row y0 is left out (it belongs to the edge before).
+    AddTracedEdge(fb, x0, y0, sy, adx, m, 1, m);
   } else {
-    // Traced from the left end point, the first pixel on a row is its smallest x. The
-    // start row y0 is left out; it belongs to the edge before.
-    int lastRow = dx > 0 ? y0 - sy : y1 + sy;  // no row yet
-    auto take = [&](int x, int y) {
-      if (y == lastRow) return;
-      lastRow = y;
-      if (y != y0) AddCrossing(fb, y, x);
-    };
-    if (dx > 0)
-      TraceLine(x0, y0, x1, y1, take);
-    else
-      TraceLine(x1, y1, x0, y0, take);
+    // Traced from Q toward P: Q's row is the trace's first, P's its last, left out.
+    AddTracedEdge(fb, x1, y1, -sy, adx, m, 0, m - 1);
   }
 }
 
