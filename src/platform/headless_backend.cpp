@@ -26,6 +26,14 @@ struct HeadlessState {
   PfHeadlessConfig config;
   PfWindowRec window{};
   std::vector<unsigned char> image;  // config.width x config.height RGB triples
+  // The last blit, kept as the surface's pixels until something reads the image (a dump,
+  // the frame hook, PfHeadlessImage): a run that only plays converts nothing.
+  struct {
+    bool waiting = false;
+    PfSurfaceRec surface{};  // pixels point into `pixels`
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0, x = 0, y = 0;
+  } pending;
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
   long erases = 0;                   // PfFillWindowBlack calls since the open
@@ -49,6 +57,7 @@ static void ResetLocked(const PfHeadlessConfig& config) {
   if (hs.config.every < 1) hs.config.every = 1;
   hs.window.palette = nullptr;
   hs.image.assign(static_cast<size_t>(hs.config.width) * hs.config.height * 3, 0);
+  hs.pending.waiting = false;
   hs.frames = 0;
   hs.written = 0;
   hs.erases = 0;
@@ -99,6 +108,7 @@ static void HeadlessFillWindowBlack(PfWindow) {
   std::lock_guard<std::mutex> guard(hs.lock);
   EnsureOpenLocked();
   memset(hs.image.data(), 0, hs.image.size());
+  hs.pending.waiting = false;  // painted over
   ++hs.erases;
 }
 
@@ -177,11 +187,46 @@ static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, in
   }
 }
 
+// Brings the image up to date with the blit that waits, if any.
+static void ConvertPendingLocked() {
+  if (!hs.pending.waiting) return;
+  hs.pending.waiting = false;
+  ConvertLocked(&hs.pending.surface, hs.pending.width, hs.pending.height, hs.pending.x, hs.pending.y);
+}
+
+// Keeps a copy of the surface's width x height pixels for ConvertLocked. A blit still
+// waiting is converted first unless this one covers the same rectangle.
+static void KeepLocked(const PfSurfaceRec* surface, int width, int height, int x, int y) {
+  if (width > surface->width) width = surface->width;
+  if (height > surface->height) height = surface->height;
+  if (width <= 0 || height <= 0) return;
+  auto& p = hs.pending;
+  if (p.waiting && (p.width != width || p.height != height || p.x != x || p.y != y)) ConvertPendingLocked();
+  const size_t rowBytes = static_cast<size_t>(width) * (surface->bits / 8);
+  p.pixels.resize(rowBytes * height);
+  for (int row = 0; row < height; row++)
+    memcpy(&p.pixels[rowBytes * row], surface->pixels + static_cast<long>(row) * surface->stride, rowBytes);
+  p.surface.width = width;
+  p.surface.height = height;
+  p.surface.bits = surface->bits;
+  p.surface.stride = static_cast<int>(rowBytes);
+  p.surface.pixels = p.pixels.data();
+  if (surface->bits == 8) memcpy(p.surface.colors, surface->colors, sizeof surface->colors);
+  p.width = width;
+  p.height = height;
+  p.x = x;
+  p.y = y;
+  p.waiting = true;
+}
+
 // Frame n (from 1) is written when it is the first of a group of `every`; the files are
 // numbered from 1 in the order they are written.
-static void DumpLocked(long frame) {
-  if (hs.config.dumpDir.empty() || (frame - 1) % hs.config.every != 0) return;
-  if (hs.config.width <= 0 || hs.config.height <= 0) return;
+static bool DumpDue(long frame) {
+  return !hs.config.dumpDir.empty() && (frame - 1) % hs.config.every == 0 && hs.config.width > 0 &&
+         hs.config.height > 0;
+}
+
+static void DumpLocked() {
   char name[32];
   snprintf(name, sizeof name, "/frame_%05ld.png", hs.written + 1);
   std::string path = hs.config.dumpDir + name;
@@ -205,9 +250,11 @@ static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int
     return;
   }
   if (surface && surface->pixels && (surface->bits == 8 || surface->bits == 16)) {
-    ConvertLocked(surface, width, height, x, y);
+    KeepLocked(surface, width, height, x, y);
   }
-  DumpLocked(frame);
+  const bool dump = DumpDue(frame);
+  if (dump || hs.hook) ConvertPendingLocked();
+  if (dump) DumpLocked();
   if (hs.hook) hs.hook(hs.image.data(), hs.config.width, hs.config.height, hs.hookUser);
 
   // A renderer that never waits never moves the clock: then the frames of the time
@@ -276,6 +323,7 @@ long PfHeadlessFrameCount() {
 const unsigned char* PfHeadlessImage(int* width, int* height) {
   std::lock_guard<std::mutex> guard(hs.lock);
   EnsureOpenLocked();
+  ConvertPendingLocked();
   if (width) *width = hs.config.width;
   if (height) *height = hs.config.height;
   return hs.image.data();
