@@ -34,13 +34,11 @@ void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color) {
     Store16(fb->rows[y], x, Pixel16(color));
 }
 
+// The value in every byte of the run: the bytes four 32-bit stores of the quadrupled
+// value would leave, written at memset's speed.
 void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
   if (x1 < x0) return;
-  int count = x1 - x0 + 1;
-  uint32_t quad = value * 0x01010101u;
-  unsigned char* p = row + x0;
-  for (int i = count / 4; i > 0; --i, p += 4) std::memcpy(p, &quad, 4);
-  for (int i = count % 4; i > 0; --i) *p++ = value;
+  std::memset(row + x0, value, size_t(x1 - x0 + 1));
 }
 
 void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) {
@@ -49,9 +47,15 @@ void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value)
   if (x0 & 1) Store16(row, x0++, value);
   if (!(x1 & 1)) Store16(row, x1--, value);
   if (x0 >= x1) return;
-  uint32_t pair = value | (uint32_t)value << 16;
   unsigned char* p = row + 2 * x0;
-  for (int i = (x1 - x0 + 1) / 2; i > 0; --i, p += 4) std::memcpy(p, &pair, 4);
+  const size_t bytes = size_t(x1 - x0 + 1) * 2;
+  // A pixel of two equal bytes (black is 0) is a byte run: memset writes the same bytes.
+  if ((value & 0xFF) == (value >> 8)) {
+    std::memset(p, value & 0xFF, bytes);
+    return;
+  }
+  uint32_t pair = value | (uint32_t)value << 16;
+  for (size_t i = 0; i < bytes; i += 4) std::memcpy(p + i, &pair, 4);
 }
 
 // Columns x0..x1 of rows y0..y1, already inside the frame buffer.
