@@ -21,7 +21,6 @@
 #include "draw2d/draw2d.h"
 #include "platform/headless.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 #ifdef CONTRAIL_BENCH_OSMESA
 #include <GL/osmesa.h>
