@@ -3,7 +3,8 @@
 // processor time per frame (thread CPU time, best of several batches) and, when built
 // with OSMesa, the same scene drawn by OSMesa in the same run and the ratio of the two.
 //   scene_bench [--bits 8|16] [--frames N] [--only reference|growth]
-//               [--order far-first|near-first|shuffled] [--draw-only N]
+//               [--order far-first|near-first|shuffled] [--triangles 1000|10000|100000]
+//               [--draw-only N]
 // --draw-only N draws the reference scene N times and prints nothing (for profilers).
 // The reference scene: 82 grid lines, 3,000 triangles of about 30 pixels at 100-1000 m,
 // 200 of about 300 pixels at 30-300 m and 12 of about 25,000 pixels near the eye and partly
@@ -137,16 +138,20 @@ __attribute__((noinline)) void DrawSceneFrame(const std::vector<Triangle>& trian
   DzFlushRenderList();
 }
 
-// CPU milliseconds per frame: the best of `batches` batches of `frames` frames each, after
-// one frame that warms the caches (skipped for a single batch: the slow cases).
+// CPU milliseconds per frame: the first frame warms the caches and the work area's
+// pages; a frame that takes seconds (a quadratic sort) is measured by that one run, any
+// other by the best of three batches of `frames` frames.
 template <typename Draw>
-double MsPerFrame(int frames, int batches, Draw draw) {
-  if (batches > 1) draw();
+double MsPerFrame(int frames, Draw draw) {
+  const double start = CpuSeconds();
+  draw();
+  const double firstMs = (CpuSeconds() - start) * 1000;
+  if (firstMs > 2000) return firstMs;
   double best = 1e30;
-  for (int batch = 0; batch < batches; ++batch) {
-    const double start = CpuSeconds();
+  for (int batch = 0; batch < 3; ++batch) {
+    const double batchStart = CpuSeconds();
     for (int i = 0; i < frames; ++i) draw();
-    best = std::min(best, (CpuSeconds() - start) * 1000 / frames);
+    best = std::min(best, (CpuSeconds() - batchStart) * 1000 / frames);
   }
   return best;
 }
@@ -209,6 +214,7 @@ struct Options {
   std::string only;  // "", "reference" or "growth"
   int order = -1;    // -1: every order
   int drawOnly = 0;  // > 0: only draw the reference scene this many times (for profilers)
+  int triangles = 0;  // > 0: only this size of the growth series
 };
 
 void Report(const char* scene, Order order, size_t count, double ms, double peerMs) {
@@ -237,10 +243,10 @@ int Run(const Options& options) {
     if (options.only.empty() || options.only == "reference") {
       std::vector<Triangle> scene = ReferenceScene();
       Arrange(&scene, order);
-      const double ms = MsPerFrame(options.frames, 3, [&] { DrawSceneFrame(scene); });
+      const double ms = MsPerFrame(options.frames, [&] { DrawSceneFrame(scene); });
       double peerMs = 0;
 #ifdef CONTRAIL_BENCH_OSMESA
-      if (havePeer) peerMs = MsPerFrame(options.frames, 3, [&] { peer.Frame(scene); });
+      if (havePeer) peerMs = MsPerFrame(options.frames, [&] { peer.Frame(scene); });
 #endif
       Report("reference", order, scene.size(), ms, peerMs);
     }
@@ -248,10 +254,10 @@ int Run(const Options& options) {
       for (int count : {1000, 10000, 100000}) {
         std::vector<Triangle> scene = GrowthScene(count);
         Arrange(&scene, order);
+        if (options.triangles > 0 && count != options.triangles) continue;
         // fewer frames for the larger scenes, at least one
         const int frames = std::max(1, options.frames * 1000 / count);
-        const int batches = frames > 1 ? 3 : 1;
-        Report("growth", order, scene.size(), MsPerFrame(frames, batches, [&] { DrawSceneFrame(scene); }), 0);
+        Report("growth", order, scene.size(), MsPerFrame(frames, [&] { DrawSceneFrame(scene); }), 0);
       }
     }
   }
@@ -271,6 +277,8 @@ int main(int argc, char** argv) {
       options.frames = std::max(1, std::atoi(value));
     } else if (arg == "--draw-only" && value) {
       options.drawOnly = std::max(1, std::atoi(value));
+    } else if (arg == "--triangles" && value) {
+      options.triangles = std::max(1, std::atoi(value));
     } else if (arg == "--only" && value) {
       options.only = value;
     } else if (arg == "--order" && value) {
@@ -284,7 +292,7 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "usage: scene_bench [--bits 8|16] [--frames N] [--only reference|growth] "
-                   "[--order far-first|near-first|shuffled] [--draw-only N]\n");
+                   "[--order far-first|near-first|shuffled] [--triangles 1000|10000|100000] [--draw-only N]\n");
       return 2;
     }
     ++i;

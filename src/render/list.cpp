@@ -1,21 +1,37 @@
 // The depth-sorted render list: nodes from the work areas, inserted into an unbalanced
 // binary tree keyed on eye-space depth and threaded at the same time into a doubly
-// linked drawing order (farthest first, equal depths in queuing order), so that the
-// flush needs no sort pass. Also the work-area allocations that queued nodes refer to.
+// linked drawing order (farthest first, equal depths in queuing order) by the depth sort,
+// so that the flush needs no sort pass. Also the work-area allocations that queued nodes refer to.
 #include <cstdint>
 
+#include "render/depth_sort.h"
 #include "render/node.h"
 
 namespace {
 
+// Greater depths go left and are drawn before the node; smaller or equal ones go right,
+// so equal depths are drawn in queuing order.
+struct NodeLinks {
+  using Handle = DzNode*;
+  static constexpr DzNode* kNone = nullptr;
+  DzNode*& Prev(DzNode* node) const { return node->prev; }
+  DzNode*& Next(DzNode* node) const { return node->next; }
+  DzNode*& Before(DzNode* node) const { return node->left; }
+  DzNode*& After(DzNode* node) const { return node->right; }
+  float Depth(const DzNode* node) const { return node->depth; }
+  // The descent reads the children and the depth, which may lie in two cache lines.
+  void Fetch(const DzNode* node) const {
+    if (!node) return;
+    __builtin_prefetch(&node->left);
+    __builtin_prefetch(&node->depth);
+  }
+  static bool GoesBefore(float depth, float at) { return at < depth; }
+};
+
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
 // one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-struct RenderList {
-  DzNode* first;  // farthest node, the start of the drawing order
-  DzNode* root;   // sort-tree root
-};
-RenderList gList = {nullptr, nullptr};
+DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, false};
 
 // True when the main area still has the flush's reserve free.
 bool KeepsReserve() {
@@ -23,23 +39,6 @@ bool KeepsReserve() {
   void* probe = DzWorkMarkAlloc(&mark, DZ_FLUSH_RESERVE);
   DzWorkRelease(mark);
   return probe != nullptr;
-}
-
-void LinkBefore(DzNode* node, DzNode* at) {
-  node->next = at;
-  node->prev = at->prev;
-  if (at->prev)
-    at->prev->next = node;
-  else
-    gList.first = node;
-  at->prev = node;
-}
-
-void LinkAfter(DzNode* node, DzNode* at) {
-  node->prev = at;
-  node->next = at->next;
-  if (at->next) at->next->prev = node;
-  at->next = node;
 }
 
 }  // namespace
@@ -73,44 +72,18 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
   return block;
 }
 
-void DzClearRenderList() {
-  gList.first = nullptr;
-  gList.root = nullptr;
-}
+void DzClearRenderList() { DzDepthSortClear(&gList); }
 
 DzNode* DzFirstNode() { return gList.first; }
 
-// One descent: greater depths go left, smaller or equal ones right, so a node attached
-// as a left child is drawn just before its parent and a right child just after it.
 DzNode* DzNewNode(int type, float depth) {
   const size_t size = DzNodeSize(type);
   if (size == 0) return nullptr;
   DzNode* node = static_cast<DzNode*>(DzWorkAllocQueued(size, alignof(DzNode)));
   if (!node) return nullptr;
-  node->prev = node->next = node->left = node->right = nullptr;
   node->colour = {0, 0, 0};
   node->depth = depth;
   node->type = type;
-  if (!gList.root) {
-    gList.root = gList.first = node;
-    return node;
-  }
-  DzNode* at = gList.root;
-  for (;;) {
-    if (at->depth < depth) {
-      if (!at->left) {
-        at->left = node;
-        LinkBefore(node, at);
-        return node;
-      }
-      at = at->left;
-    } else {
-      if (!at->right) {
-        at->right = node;
-        LinkAfter(node, at);
-        return node;
-      }
-      at = at->right;
-    }
-  }
+  DzDepthSortInsert(&gList, NodeLinks(), node);
+  return node;
 }
