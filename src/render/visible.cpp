@@ -12,12 +12,7 @@ namespace {
 // centre can still be added to: a point just in front of the near plane and far off to
 // the side (a large ground polygon) can project well beyond what an int holds. NaN,
 // which only a zero or negative depth could produce, goes to the low end.
-int TruncPixel(float v) {
-  constexpr float kLimit = 1.0e9f;
-  if (!(v > -kLimit)) return -1000000000;
-  if (v > kLimit) return 1000000000;
-  return int(v);
-}
+int TruncPixel(float v) { return DzTruncHeld(v, -1000000000, 1000000000, -1000000000); }
 
 // The six "all points outside this plane" flags; a primitive is rejected when any
 // stays set.
@@ -100,7 +95,7 @@ inline void ClassifySides(Outside* out, const View& view, float x, float y, floa
 // primitive reaching behind the eye is not thrown to the wrong side; in orthographic
 // mode every point is measured at the ortho distance.
 inline float SideDepth(const View& view, float z, int mode, float orthoDistance) {
-  if (mode == 1) return orthoDistance;
+  if (mode == DZ_PROJ_ORTHO) return orthoDistance;
   return z > view.nearZ ? z : view.nearZ;
 }
 
@@ -131,11 +126,11 @@ int DzTestVisible(int* crossesNear, int count, const DzVector* points) {
 }
 
 int DzTestVisiblePerspective(int* crossesNear, int count, const DzVector* points) {
-  return TestPoints(crossesNear, count, points, 0);
+  return TestPoints(crossesNear, count, points, DZ_PROJ_PERSPECTIVE);
 }
 
 int DzTestVisibleOrtho(int* crossesNear, int count, const DzVector* points) {
-  return TestPoints(crossesNear, count, points, 1);
+  return TestPoints(crossesNear, count, points, DZ_PROJ_ORTHO);
 }
 
 // The eight corners are every combination of the two x, y and z values, and each flag
@@ -201,7 +196,7 @@ void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* 
 // Truncation toward zero before the centre is added; y grows downward on the screen.
 void DzProjectPoint(DzPoint2* out, const DzVector* p) {
   const DzProjection* projection = DzGetProjection();
-  const float z = DzGetProjectionMode() == 1 ? DzGetOrthoDist() : p->z;
+  const float z = DzGetProjectionMode() == DZ_PROJ_ORTHO ? DzGetOrthoDist() : p->z;
   out->x = projection->centerX + TruncPixel(p->x / z * projection->magX);
   out->y = projection->centerY - TruncPixel(p->y / z * projection->magY);
 }
