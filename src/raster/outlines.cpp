@@ -193,9 +193,19 @@ static inline void AddEdgeCrossings(DzFrameBuffer* fb, int x0, int y0, int x1, i
   if (dx == 0) {
     for (int k = 1; k <= m; ++k) InsertCrossing<kInside>(fb, y0 + k * sy, x0);
   } else if (4 * int64_t(m) < adx) {
-    // Flatter than 1 in 4: the trace would put many pixels on a row; the division
-    // gives each row's crossing at once.
-    for (int k = 1; k <= m; ++k) InsertCrossing<kInside>(fb, y0 + k * sy, int(x0 + FloorDiv(int64_t(k) * dx, m)));
+    // Flatter than 1 in 4: the trace would put many pixels on a row. Row k's crossing
+    // is x0 + floor(k dx / m), stepped as a quotient and a remainder from one division.
+    const int64_t step = FloorDiv(dx, m), rest = dx - step * m;  // 0 <= rest < m
+    int64_t x = x0, fraction = 0;
+    for (int k = 1; k <= m; ++k) {
+      x += step;
+      fraction += rest;
+      if (fraction >= m) {
+        fraction -= m;
+        ++x;
+      }
+      InsertCrossing<kInside>(fb, y0 + k * sy, int(x));
+    }
   } else if (dx > 0) {
     // Traced from P: its row y0 is left out (it belongs to the edge before).
     AddTracedEdge<kInside>(fb, x0, y0, sy, adx, m, 1, m);

@@ -42,8 +42,8 @@ void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
 }
 
 // Every column from x0 to x1 gets the value: the bytes that 32-bit stores of the doubled
-// value at even columns, with the odd ends stored alone, would leave; written four pixels
-// to a 64-bit store, or with memset when both bytes of the pixel are equal (black is 0).
+// value at even columns, with the odd ends stored alone, would leave; written eight pixels
+// to a 16-byte store, or with memset when both bytes of the pixel are equal (black is 0).
 // Inlined into the span fill, where most runs are a few pixels long.
 __attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
                                                              unsigned short value) {
@@ -55,7 +55,13 @@ __attribute__((always_inline)) static inline void FillRow16(unsigned char* row, 
     return;
   }
   const uint64_t four = value * 0x0001000100010001ull;
-  for (; n >= 4; n -= 4, p += 8) std::memcpy(p, &four, 8);
+  const uint64_t eight[2] = {four, four};
+  for (; n >= 8; n -= 8, p += 16) std::memcpy(p, eight, 16);
+  if (n >= 4) {
+    std::memcpy(p, &four, 8);
+    n -= 4;
+    p += 8;
+  }
   for (; n > 0; --n, p += 2) std::memcpy(p, &value, 2);
 }
 
