@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "display/display.h"
+
 // --- line sources ----------------------------------------------------------------------------------
 struct DzLineSource {
   DzLineSource* next;
@@ -26,16 +28,28 @@ void DzSetSourceLines(const char* const* lines);
 // at the end of the source. Stream lines keep their newline and a longer one comes in
 // pieces; a longer list entry is cut. At the end of a list the buffer is emptied.
 char* DzReadLine(char* buffer, int size);
-// Frees the pushed element; the one below continues where it stopped.
+// Opens the named file (path rule applied) for text reading and pushes it as the line
+// source: the stream, or null with nothing pushed when the name is 256 characters or
+// longer, the file cannot be opened or memory runs out.
+FILE* DzOpenSource(const char* name);
+// Pushes a source reading the null-terminated list of lines from its first line: 1, or 0
+// with nothing pushed when memory runs out.
+int DzPushSourceLines(const char* const* lines);
+// Pops the source that DzOpenSource pushed and closes its stream.
+void DzCloseSource(FILE* file);
 // Kind of the top source: 0 none, 1 text stream (long lines come back in pieces), 2 list
 // of lines (a long entry is cut).
 int DzSourceKind();
+// Frees the pushed element; the one below continues where it stopped.
 void DzPopSource();
 
 // --- words, keywords, paths ---------------------------------------------------------------------------
 // Splits line in place into at most max words (words holds max + 1 pointers into line; the
 // entry after the last word is null). Trailing non-printable characters are dropped.
 void DzSplitWords(int* count, char** words, int max, char* line);
+// Reads lines into line (size bytes) until one holds words and splits it as DzSplitWords
+// does. 1, or 0 at the end of the source.
+int DzReadWords(int* count, char** words, int max, char* line, int size);
 // The word at *cursor (terminated in place, quotes removed), the cursor moved to the next
 // word; null at the end of the line.
 char* DzNextWord(char** cursor);
@@ -44,6 +58,17 @@ char* DzNextWord(char** cursor);
 int DzMatchKeyword(int* index, const char* word, const char* const* table);
 // 'a'..'z' become capitals; nothing else changes.
 void DzUpperCase(char* text);
+// Numbers as the standard conversions read them: the leading number of the word, 0 when
+// there is none. Integers saturate at the int range instead of overflowing.
+int DzWordInt(const char* word);
+double DzWordFloat(const char* word);
+// A coordinate of a model, picture or terrain: 1 with the value, or 0 when the word reads
+// as a number beyond +-1e9 (or not a number at all, as "nan" does). Larger values are no
+// scene's, and their products overflow floats into infinities that no projection survives.
+int DzWordCoordinate(float* out, const char* word);
+// A colour written as three integer words red, green, blue; each component is held to
+// 0-255, the range every colour computation expects.
+DzColor DzWordsColour(const char* red, const char* green, const char* blue);
 // Destination must hold at least as many bytes as the source (the buffers are 256); exactly
 // strlen(source) + 1 bytes are written. Source and destination may be the same buffer.
 void DzNormalizePath(char* destination, const char* source);

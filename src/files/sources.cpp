@@ -77,3 +77,28 @@ void DzPopSource() {
 }
 
 int DzSourceKind() { return topSource->kind; }
+
+FILE* DzOpenSource(const char* name) {
+  char path[256];
+  if (!name || strlen(name) >= sizeof path) return nullptr;
+  DzNormalizePath(path, name);
+  FILE* file = fopen(path, "r");
+  if (!file) return nullptr;
+  if (!DzPushSource()) {
+    fclose(file);
+    return nullptr;
+  }
+  DzSetSourceFile(file);
+  return file;
+}
+
+void DzCloseSource(FILE* file) {
+  DzPopSource();
+  if (file) fclose(file);
+}
+
+int DzPushSourceLines(const char* const* lines) {
+  if (!DzPushSource()) return 0;
+  DzSetSourceLines(lines);
+  return 1;
+}
