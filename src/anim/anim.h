@@ -1,18 +1,13 @@
 // The animation runtime: motion-path animation files loaded into animation records,
 // their paths evaluated tick by tick into frame tables, and played frame by frame with
-// cameras, zoom, light, shadows, objects and smoke trails. Calls files/, cache/, surf/,
-// render/, draw2d/ and the shell's frame pacing.
+// cameras, zoom, light, scenery, shadows, objects and smoke trails. Calls files/, cache/,
+// field/, surf/, render/, draw2d/ and the shell's frame pacing.
 #pragma once
 
 #include "display/display.h"
+#include "field/field.h"
 #include "math/math.h"
 #include "surf/surf.h"
-
-// The scenery of an animation: backdrop colours and placed entries.
-struct DzField {
-  DzColor sky;
-  DzColor ground;
-};
 
 enum {
   AR_MAX_CAMERAS = 8,
@@ -195,8 +190,9 @@ void ArUpdateState(ArObject* object, float t);
 void ArDrawShadows(ArAnimation* animation);
 void ArDrawObjects(ArAnimation* animation, int mode);
 // Draws one frame at the animation's current time into the frame buffer (the body of the
-// play loop between the wait and the blit): camera, projection, clear, eye, light, grid,
-// shadows, objects, smoke, flush.
+// play loop between the wait and the blit): camera, projection, clear, eye, light; with a
+// field the backdrop, grid and ground pictures, else the grid; shadows, the field's
+// scenery, objects, smoke, flush.
 void ArDrawFrame(ArAnimation* animation, DzField* field);
 int ArObjectCount(const ArAnimation* animation);
 int ArObjectShapeKind(const ArAnimation* animation, int object);

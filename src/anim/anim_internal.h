@@ -1,5 +1,4 @@
-// Helpers shared by the animation runtime's files: tick conversion and the scenery
-// record's defaults.
+// Helpers shared by the animation runtime's files: tick conversion and object look-up.
 #pragma once
 
 #include "anim/anim.h"
@@ -7,9 +6,6 @@
 // Truncation toward zero to an int, saturating at the int range (NaN gives 0) instead of
 // the undefined conversion of an out-of-range float: tick counts read from files.
 int ArTruncate(float value);
-
-// A field with nothing placed and the default sky and ground colours.
-DzField ArDefaultField();
 
 // The object at index, or null when the index names no object of the animation.
 ArObject* ArObjectAt(const ArAnimation* animation, int index);

@@ -166,6 +166,20 @@ static int LoadShape(ArObject* object, const char* name) {
   return 1;
 }
 
+// FLD: a package of that name in this file, else the field file beside the animation
+// through the registry. The name stays set when neither loads; the field is then empty in
+// the default colours. A field named earlier in the file is released first.
+static int LoadField(ArAnimation* animation, DzField* field, const char* name) {
+  if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+  snprintf(animation->fieldName, sizeof animation->fieldName, "%s", name);
+  if (ArPackageField(field, name)) return 1;
+  char path[kPathSize];
+  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) < int(sizeof path) && ArShareLoadField(field, path))
+    return 1;
+  *field = ArDefaultField();
+  return 0;
+}
+
 static void ObjectDefaults(ArObject* object) {
   memset(object, 0, sizeof *object);
   object->active = 1;
@@ -354,13 +368,7 @@ int ArLoadMPALoop(ArAnimation* animation, DzField* field) {
     auto n = [&](int i) { return st.N(i); };
     if (ok) switch (key) {
       case kREM: break;
-      case kFLD:
-        // Scenery files join with their own reader; until then the statement fails and the
-        // field keeps its default colours, so it is never drawn as loaded.
-        snprintf(animation->fieldName, sizeof animation->fieldName, "%s", words[1]);
-        *field = ArDefaultField();
-        ok = 0;
-        break;
+      case kFLD: ok = LoadField(animation, field, words[1]); break;
       case kFXC: ok = AddCamera(animation, AR_CAMERA_FIXED, n(1), {f(2), f(3), f(4)}); break;
       case kCAM: ok = AddCamera(animation, AR_CAMERA_RIDING, n(1), {0, 0, 0}); break;
       case kMAG: ok = AddZoomKey(animation, f(1), f(2), f(3)); break;
@@ -405,7 +413,11 @@ static int LoadFromSource(ArAnimation* animation, DzField* field) {
   }
   int result = ArLoadMPALoop(animation, field);
   ArPopPackageScope();
-  if (result != 1) DiscardLoad(animation);
+  if (result != 1) {
+    // The animation is not played: the field it loaded goes with it.
+    if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+    DiscardLoad(animation);
+  }
   return result;
 }
 

@@ -26,13 +26,6 @@ int ArTruncate(float v) {
   return int(v);
 }
 
-DzField ArDefaultField() {
-  DzField field = {};
-  field.sky = {180, 32, 180};
-  field.ground = {128, 32, 32};
-  return field;
-}
-
 ArObject* ArObjectAt(const ArAnimation* animation, int index) {
   if (index < 0 || index >= animation->objectCount) return nullptr;
   return &animation->objects[index];

@@ -15,6 +15,7 @@ struct DzLineSource {
   int position;
   const char* const* lines;
   FILE* file;
+  char directory[256];  // of a file opened by DzOpenSource (separator included), else empty
 };
 // Pushes a kind-0 element; 1, or 0 (nothing pushed) when memory runs out.
 int DzPushSource();
@@ -32,6 +33,10 @@ char* DzReadLine(char* buffer, int size);
 // source: the stream, or null with nothing pushed when the name is 256 characters or
 // longer, the file cannot be opened or memory runs out.
 FILE* DzOpenSource(const char* name);
+// The directory of the innermost source on the stack that DzOpenSource opened, into
+// directory (256 bytes); empty when there is none. Text that a file carries inline (a
+// package read as a list of lines) names its files relative to this directory.
+void DzSourceDirectory(char* directory);
 // Pushes a source reading the null-terminated list of lines from its first line: 1, or 0
 // with nothing pushed when memory runs out.
 int DzPushSourceLines(const char* const* lines);

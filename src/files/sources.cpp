@@ -10,7 +10,7 @@
 // --- source stack ------------------------------------------------------------------------------------
 // The bottom element is permanent and always kind 0, so reading with nothing pushed ends at
 // once. Render thread only.
-static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr};
+static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr, ""};
 static DzLineSource* topSource = &bottomSource;
 
 int DzPushSource() {
@@ -21,6 +21,7 @@ int DzPushSource() {
   source->position = 0;
   source->lines = nullptr;
   source->file = nullptr;
+  source->directory[0] = '\0';
   topSource = source;
   return 1;
 }
@@ -89,7 +90,20 @@ FILE* DzOpenSource(const char* name) {
     return nullptr;
   }
   DzSetSourceFile(file);
+  char fileName[256];
+  DzSplitPath(topSource->directory, fileName, path);
   return file;
+}
+
+void DzSourceDirectory(char* directory) {
+  if (!directory) return;
+  directory[0] = '\0';
+  for (const DzLineSource* source = topSource; source; source = source->next) {
+    if (source->directory[0] != '\0') {
+      strcpy(directory, source->directory);
+      return;
+    }
+  }
 }
 
 void DzCloseSource(FILE* file) {

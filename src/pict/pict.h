@@ -2,7 +2,8 @@
 // sets, polylines, line pairs and filled polygons with 2D points), drawing a picture flat
 // on the frame buffer, and drawing it placed in 3D, at once or as one render-list node.
 // A picture lies in its own x-y plane (z = 0). Calls files/, math/, render/ and draw2d/.
-// Loaders return 1 when loaded and 0 when not; drawing reports nothing.
+// Loaders return 1 when loaded and 0 when not; queued drawing returns 0 when queued or
+// invisible and 1 when the work areas ran out; drawing otherwise reports nothing.
 #pragma once
 
 #include "display/display.h"
@@ -52,3 +53,16 @@ void DzDrawPict2(const DzPicture* picture, DzPoint2 origin);
 // (right, bottom); a rectangle of zero width or height puts every point on its left or
 // bottom edge.
 void DzDrawPict2Fit(const DzPicture* picture, DzPoint2 p0, DzPoint2 p1);
+
+// --- 3D drawing ----------------------------------------------------------------------------------------
+// The pose places the picture in the current model frame. Each element is drawn only
+// while its centre lies within its distance on every eye axis; the whole picture is
+// culled by its rectangle's four corners.
+// Draws at once, in element order.
+void DzDrawPict3(const DzPicture* picture, const DzPosAtt* pose);
+// One render-list node (type 10) keyed on the eye depth of the picture's origin, drawn
+// by DzDrawPictEntry at the flush.
+int DzQueuePict3(const DzPicture* picture, const DzPosAtt* pose);
+// Draws the elements under a model-to-eye frame; crossesNear tells whether the
+// rectangle reaches in front of the near plane.
+void DzDrawPictEntry(const DzPicture* picture, const DzFrame* frame, int crossesNear);

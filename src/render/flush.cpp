@@ -4,6 +4,7 @@
 // draw their own faces when their node comes up.
 #include "draw2d/draw2d.h"
 #include "render/node.h"
+#include "pict/pict.h"
 #include "surf/surf.h"
 
 namespace {
@@ -126,11 +127,15 @@ void DrawNode(DzNode* node) {
       DzDrawSurfEntry(surf->model, &surf->modelToEye, surf->crossesNear);
       break;
     }
+    case DZ_NODE_PICT: {
+      const DzPictPayload* pict = DzNodePayload<DzPictPayload>(node);
+      DzDrawPictEntry(pict->picture, &pict->modelToEye, pict->crossesNear);
+      break;
+    }
     case DZ_NODE_SMOOTH:
       DrawSmoothPolygon(node);
       break;
-    default:
-      // Types 4 and 5 are reserved; type 10 (pictures) has no renderer here yet.
+    default:  // types 4 and 5 are reserved
       break;
   }
 }

@@ -117,11 +117,20 @@ TEST(LineSource, OpenedFileTakesThePathRuleAndFailsWithNothingPushed) {
   for (char& c : path)
     if (c == '/') c = '\\';
   char buffer[16];
+  char directory[256];
   FILE* file = DzOpenSource(path.c_str());
   ASSERT_NE(file, nullptr);
   ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
   EXPECT_STREQ(buffer, "PICT2 marks: an");
+  // Lines pushed over the file name their files relative to the file's directory.
+  static const char* const inline_[] = {"x", nullptr};
+  ASSERT_EQ(DzPushSourceLines(inline_), 1);
+  DzSourceDirectory(directory);
+  EXPECT_EQ(std::string(directory), CONTRAIL_TEST_DATA "/pict/");
+  DzPopSource();
   DzCloseSource(file);
+  DzSourceDirectory(directory);
+  EXPECT_STREQ(directory, "");
   EXPECT_EQ(DzSourceKind(), 0);
 
   EXPECT_EQ(DzOpenSource(CONTRAIL_TEST_DATA "/pict/no_such.pct"), nullptr);

@@ -6,37 +6,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "pict/pict.h"
-#include "render/pipeline_fixture.h"
+#include "pict_fixture.h"
 
 namespace {
 
 constexpr int kWidth = 40, kHeight = 30;
 
-struct Picture {
-  DzPicture picture = {};
-  explicit Picture(std::vector<const char*> lines) {
-    lines.push_back(nullptr);
-    EXPECT_EQ(DzLoadPictLines(&picture, lines.data()), 1);
-  }
-  ~Picture() { DzFreePict(&picture); }
-};
-
-class PictDraw2 : public PipelineTest {
+class PictDraw2 : public PictureTest {
  protected:
   void SetUp() override { Start(kWidth, kHeight); }
 
   // Every pixel that is not black, row by row.
-  std::vector<std::pair<int, int>> Lit() const {
-    std::vector<std::pair<int, int>> lit;
-    for (int y = 0; y < kHeight; y++)
-      for (int x = 0; x < kWidth; x++)
-        if (!Black(x, y)) lit.push_back({x, y});
-    return lit;
-  }
+  Pixels Lit() const { return PictureTest::Lit(kWidth, kHeight); }
 };
-
-using Pixels = std::vector<std::pair<int, int>>;
 
 Pixels Sorted(Pixels p) {
   std::sort(p.begin(), p.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
