@@ -9,6 +9,7 @@
 #include "cache/cache.h"
 #include "field/field_internal.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 namespace {
 
@@ -295,10 +296,10 @@ bool ParseField(Loader* loader) {
     }
     switch (keyword) {
       case TOP_GND:
-        f->ground = DzWordsColour(s.Word(1), s.Word(2), s.Word(3));
+        f->ground = DzColorRgb(DzWordInt(s.Word(1)), DzWordInt(s.Word(2)), DzWordInt(s.Word(3)));
         break;
       case TOP_SKY:
-        f->sky = DzWordsColour(s.Word(1), s.Word(2), s.Word(3));
+        f->sky = DzColorRgb(DzWordInt(s.Word(1)), DzWordInt(s.Word(2)), DzWordInt(s.Word(3)));
         break;
       case TOP_ENDF:
         return true;

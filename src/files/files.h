@@ -1,12 +1,10 @@
 // Text-file reading shared by every loader: the stack of line sources (files and
 // in-memory line lists), the word splitter, keyword matching, upper-casing, the path
 // rule and path splitting, and the block pool for temporary parse lists.
-// Calls display/ (DzAlloc, DzFree). Render thread only: nothing here is thread-safe.
+// Calls memory/ (DzAlloc, DzFree). Render thread only: nothing here is thread-safe.
 #pragma once
 
 #include <cstdio>
-
-#include "display/display.h"
 
 // --- line sources ----------------------------------------------------------------------------------
 struct DzLineSource {
@@ -71,9 +69,6 @@ double DzWordFloat(const char* word);
 // as a number beyond +-1e9 (or not a number at all, as "nan" does). Larger values are no
 // scene's, and their products overflow floats into infinities that no projection survives.
 int DzWordCoordinate(float* out, const char* word);
-// A colour written as three integer words red, green, blue; each component is held to
-// 0-255, the range every colour computation expects.
-DzColor DzWordsColour(const char* red, const char* green, const char* blue);
 // Destination must hold at least as many bytes as the source (the buffers are 256); exactly
 // strlen(source) + 1 bytes are written. Source and destination may be the same buffer.
 void DzNormalizePath(char* destination, const char* source);

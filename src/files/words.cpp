@@ -98,11 +98,3 @@ int DzWordCoordinate(float* out, const char* word) {
   *out = float(value);
   return 1;
 }
-
-DzColor DzWordsColour(const char* red, const char* green, const char* blue) {
-  auto component = [](const char* word) {
-    int v = DzWordInt(word);
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-  };
-  return DzColor{component(green), component(red), component(blue)};
-}

@@ -4,6 +4,7 @@
 // either at once or from a render-list node when the flush reaches it.
 #include "draw2d/draw2d.h"
 #include "pict/pict.h"
+#include "pict/pict_internal.h"
 #include "render/node.h"
 #include "render/render.h"
 
@@ -149,6 +150,12 @@ void DrawElements(const DzPicture* picture, const DzFrame& frame, int crossesNea
   }
 }
 
+// The flush's drawer of picture nodes.
+void DrawPictNode(DzNode* node) {
+  const DzPictPayload* pict = DzNodePayload<DzPictPayload>(node);
+  DzDrawPictEntry(pict->picture, &pict->modelToEye, pict->crossesNear);
+}
+
 }  // namespace
 
 // The optional consumers are not part of this library yet and join here when they are:
@@ -168,6 +175,9 @@ void DzDrawPict3(const DzPicture* picture, const DzPosAtt* pose) {
 
 int DzQueuePict3(const DzPicture* picture, const DzPosAtt* pose) {
   if (!picture || !pose) return 0;
+  // The render list learns the picture node type from the first picture queued.
+  static const bool registered = (DzRegisterNodeType(DZ_NODE_PICT, sizeof(DzPictPayload), DrawPictNode), true);
+  (void)registered;
   DzFrame frame;
   PlacedFrame(&frame, pose);
   int crossesNear;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/files.h"
+#include "memory/memory.h"
 #include "pict/pict.h"
 
 namespace {
@@ -84,7 +85,7 @@ bool ParseElement(ParsedPicture* parsed, int kind, Statement* statement) {
     switch (keyword) {
       case ELEMENT_COLOUR:
         if (statement->count < 4) return false;
-        node->element.colour = DzWordsColour(statement->words[1], statement->words[2], statement->words[3]);
+        node->element.colour = DzColorRgb(DzWordInt(statement->words[1]), DzWordInt(statement->words[2]), DzWordInt(statement->words[3]));
         break;
       case ELEMENT_VERTEX:
         if (!AddPoint(parsed, node, *statement)) return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/files.h"
+#include "memory/memory.h"
 #include "terrain/terrain.h"
 
 namespace {
@@ -70,9 +71,9 @@ bool ReadPoint(Parse* parse, const Statement& s) {
   if (s.count >= 3) point.diagonal = s.words[2][0] == 'L' || s.words[2][0] == 'l';
   if (s.count >= 11) {
     point.firstOn = strcmp(s.words[3], "ON") == 0;
-    point.firstColour = DzWordsColour(s.words[4], s.words[5], s.words[6]);
+    point.firstColour = DzColorRgb(DzWordInt(s.words[4]), DzWordInt(s.words[5]), DzWordInt(s.words[6]));
     point.secondOn = strcmp(s.words[7], "ON") == 0;
-    point.secondColour = DzWordsColour(s.words[8], s.words[9], s.words[10]);
+    point.secondColour = DzColorRgb(DzWordInt(s.words[8]), DzWordInt(s.words[9]), DzWordInt(s.words[10]));
   }
   parse->filled++;
   return true;
@@ -183,7 +184,7 @@ bool ParseTerrain(Parse* parse) {
         if (s.count < 4) return false;
         const int side = keyword - KEY_BOT;  // the keywords follow the skirt order
         t.skirts[side] = 1;
-        t.skirtColours[side] = DzWordsColour(s.words[1], s.words[2], s.words[3]);
+        t.skirtColours[side] = DzColorRgb(DzWordInt(s.words[1]), DzWordInt(s.words[2]), DzWordInt(s.words[3]));
         break;
       }
       case KEY_BLO:

@@ -133,11 +133,6 @@ TEST(WordNumbers, LeadingNumbersSaturationAndCoordinateLimits) {
       EXPECT_FLOAT_EQ(value, c.coordinate) << c.word;
     }
   }
-  // Written red, green, blue; held to 0-255; kept green, red, blue.
-  const DzColor colour = DzWordsColour("300", "-4", "17");
-  EXPECT_EQ(colour.red, 255);
-  EXPECT_EQ(colour.green, 0);
-  EXPECT_EQ(colour.blue, 17);
 }
 
 }  // namespace
