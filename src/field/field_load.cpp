@@ -32,15 +32,7 @@ enum { ENTRY_FIL, ENTRY_POS, ENTRY_ID, ENTRY_TAG, ENTRY_END };
 // from their files (the direct loader).
 enum Mode { SHARED, DIRECT };
 
-struct Statement {
-  char text[LINE_BUFFER];
-  char* words[MAX_WORDS + 1];
-  int count;
-  // Word i, or an empty word past the last (numbers then read as 0).
-  const char* Word(int i) const { return i < count ? words[i] : ""; }
-};
-
-bool NextStatement(Statement* s) { return DzReadWords(&s->count, s->words, MAX_WORDS, s->text, LINE_BUFFER); }
+using Statement = DzStatement<LINE_BUFFER, MAX_WORDS>;
 
 // --- the fields being loaded -----------------------------------------------------------------------------------
 // The normalised paths of the field files being loaded, outermost first (a line list
@@ -90,7 +82,7 @@ bool ReadBlock(Block* block, bool region) {
   memset(block, 0, sizeof *block);
   Statement s;
   for (;;) {
-    if (!NextStatement(&s)) return false;
+    if (!s.Read()) return false;
     int keyword;
     if (!DzMatchKeyword(&keyword, s.words[0], region ? kRegionKeywords : kEntryKeywords)) continue;
     switch (keyword) {
@@ -253,7 +245,7 @@ int EntryType(int keyword) {
 // too, so that the arrays are never smaller than the parse needs.
 void CountEntries(Loader* loader) {
   Statement s;
-  while (NextStatement(&s)) {
+  while (s.Read()) {
     int keyword;
     if (!DzMatchKeyword(&keyword, s.words[0], kTopKeywords)) continue;
     const int type = EntryType(keyword);
@@ -286,7 +278,7 @@ bool ParseField(Loader* loader) {
   Statement s;
   if (!DzReadLine(s.text, LINE_BUFFER) || strncmp(s.text, "FIELD", 5) != 0) return false;
   DzField* f = loader->field;
-  while (NextStatement(&s)) {
+  while (s.Read()) {
     int keyword;
     if (!DzMatchKeyword(&keyword, s.words[0], kTopKeywords)) continue;
     const int type = EntryType(keyword);

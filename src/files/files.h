@@ -46,6 +46,26 @@ int DzSourceKind();
 // Frees the pushed element; the one below continues where it stopped.
 void DzPopSource();
 
+// A loader's parse of its record over the named file (DzOpenSource) or over a list of
+// lines, the source pushed before and popped after: parse's result, or 0 when the record
+// or the lines are null or the source cannot be had.
+template <typename Record>
+int DzParseFile(Record* record, const char* name, int (*parse)(Record*)) {
+  if (!record) return 0;
+  FILE* file = DzOpenSource(name);
+  if (!file) return 0;
+  const int result = parse(record);
+  DzCloseSource(file);
+  return result;
+}
+template <typename Record>
+int DzParseLines(Record* record, const char* const* lines, int (*parse)(Record*)) {
+  if (!record || !lines || !DzPushSourceLines(lines)) return 0;
+  const int result = parse(record);
+  DzPopSource();
+  return result;
+}
+
 // --- words, keywords, paths ---------------------------------------------------------------------------
 // Splits line in place into at most max words (words holds max + 1 pointers into line; the
 // entry after the last word is null). Trailing non-printable characters are dropped.
@@ -53,6 +73,18 @@ void DzSplitWords(int* count, char** words, int max, char* line);
 // Reads lines into line (size bytes) until one holds words and splits it as DzSplitWords
 // does. 1, or 0 at the end of the source.
 int DzReadWords(int* count, char** words, int max, char* line, int size);
+// One statement of a text format: the next line that holds words, split in place. Size
+// is the DzReadLine buffer, MaxWords the most words kept.
+template <int Size, int MaxWords>
+struct DzStatement {
+  char text[Size];
+  char* words[MaxWords + 1];
+  int count;
+  // False at the end of the source.
+  bool Read() { return DzReadWords(&count, words, MaxWords, text, Size) == 1; }
+  // Word i, or an empty word past the last (a number then reads as 0).
+  const char* Word(int i) const { return i < count ? words[i] : ""; }
+};
 // The word at *cursor (terminated in place, quotes removed), the cursor moved to the next
 // word; null at the end of the line.
 char* DzNextWord(char** cursor);

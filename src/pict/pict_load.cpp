@@ -22,15 +22,7 @@ enum { PICT_DOTS, PICT_POLYLINE, PICT_PAIRS, PICT_POLYGON, PICT_END, PICT_REM };
 const char* const kElementKeywords[] = {"COL", "VER", "DST", "ENDO", nullptr};
 enum { ELEMENT_COLOUR, ELEMENT_VERTEX, ELEMENT_DISTANCE, ELEMENT_END };
 
-struct Statement {
-  char text[LINE_BUFFER];
-  char* words[MAX_WORDS + 1];
-  int count;
-};
-
-bool NextStatement(Statement* statement) {
-  return DzReadWords(&statement->count, statement->words, MAX_WORDS, statement->text, LINE_BUFFER);
-}
+using Statement = DzStatement<LINE_BUFFER, MAX_WORDS>;
 
 // --- parse lists (block pool) -------------------------------------------------------------------------
 struct PointNode {
@@ -79,13 +71,14 @@ bool ParseElement(ParsedPicture* parsed, int kind, Statement* statement) {
   node->element.distance = DZ_PICT_DEFAULT_DISTANCE;
   node->element.colour = DzColor{255, 255, 255};
   for (;;) {
-    if (!NextStatement(statement)) return false;  // the text ends inside the element
+    if (!statement->Read()) return false;  // the text ends inside the element
     int keyword;
     if (!DzMatchKeyword(&keyword, statement->words[0], kElementKeywords)) return false;
     switch (keyword) {
       case ELEMENT_COLOUR:
         if (statement->count < 4) return false;
-        node->element.colour = DzColorRgb(DzWordInt(statement->words[1]), DzWordInt(statement->words[2]), DzWordInt(statement->words[3]));
+        node->element.colour =
+            DzColorRgb(DzWordInt(statement->words[1]), DzWordInt(statement->words[2]), DzWordInt(statement->words[3]));
         break;
       case ELEMENT_VERTEX:
         if (!AddPoint(parsed, node, *statement)) return false;
@@ -113,7 +106,7 @@ bool ParsePicture(ParsedPicture* parsed) {
   DzUpperCase(statement.text);
   if (strncmp(statement.text, "PICT2", 5) != 0) return false;
   for (;;) {
-    if (!NextStatement(&statement)) return false;
+    if (!statement.Read()) return false;
     int keyword;
     if (!DzMatchKeyword(&keyword, statement.words[0], kPictureKeywords)) return false;
     switch (keyword) {
@@ -188,21 +181,10 @@ int LoadFromSource(DzPicture* picture) {
 
 }  // namespace
 
-int DzLoadPictFile(DzPicture* picture, const char* name) {
-  if (!picture) return 0;
-  FILE* file = DzOpenSource(name);
-  if (!file) return 0;
-  int result = LoadFromSource(picture);
-  DzCloseSource(file);
-  return result;
-}
+int DzLoadPictFile(DzPicture* picture, const char* name) { return DzParseFile(picture, name, LoadFromSource); }
 
 int DzLoadPictLines(DzPicture* picture, const char* const* lines) {
-  if (!picture || !lines) return 0;
-  if (!DzPushSourceLines(lines)) return 0;
-  int result = LoadFromSource(picture);
-  DzPopSource();
-  return result;
+  return DzParseLines(picture, lines, LoadFromSource);
 }
 
 void DzFreePict(DzPicture* picture) {

@@ -585,22 +585,9 @@ int LoadFromSource(DzSurfModel* model) {
 
 }  // namespace
 
-int DzLoadSurfFile(DzSurfModel* model, const char* name) {
-  if (!model) return 0;
-  FILE* file = DzOpenSource(name);
-  if (!file) return 0;
-  int result = LoadFromSource(model);
-  DzCloseSource(file);
-  return result;
-}
+int DzLoadSurfFile(DzSurfModel* model, const char* name) { return DzParseFile(model, name, LoadFromSource); }
 
-int DzLoadSurfLines(DzSurfModel* model, const char* const* lines) {
-  if (!model) return 0;
-  if (!DzPushSourceLines(lines)) return 0;
-  int result = LoadFromSource(model);
-  DzPopSource();
-  return result;
-}
+int DzLoadSurfLines(DzSurfModel* model, const char* const* lines) { return DzParseLines(model, lines, LoadFromSource); }
 
 void DzFreeSurf(DzSurfModel* model) {
   if (!model) return;

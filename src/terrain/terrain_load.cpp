@@ -22,15 +22,7 @@ enum {
 const char* const kKeywords[] = {"NBL", "TMS", "BOT", "RIG", "LEF", "TOP", "BLO", "END", "REM", nullptr};
 enum { KEY_NBL, KEY_TMS, KEY_BOT, KEY_RIG, KEY_LEF, KEY_TOP, KEY_BLO, KEY_END, KEY_REM };
 
-struct Statement {
-  char text[LINE_BUFFER];
-  char* words[MAX_WORDS + 1];
-  int count;
-};
-
-bool NextStatement(Statement* statement) {
-  return DzReadWords(&statement->count, statement->words, MAX_WORDS, statement->text, LINE_BUFFER);
-}
+using Statement = DzStatement<LINE_BUFFER, MAX_WORDS>;
 
 // The terrain being read and how many grid-point lines have filled it.
 struct Parse {
@@ -166,7 +158,7 @@ bool ParseTerrain(Parse* parse) {
   if (strncmp(s.text, "TERRMESH", 8) != 0) return false;
   DzTerrain& t = parse->terrain;
   for (;;) {
-    if (!NextStatement(&s)) return false;
+    if (!s.Read()) return false;
     int keyword;
     if (!DzMatchKeyword(&keyword, s.words[0], kKeywords)) return false;
     switch (keyword) {
@@ -213,21 +205,10 @@ int LoadFromSource(DzTerrain* terrain) {
 
 }  // namespace
 
-int DzLoadTerrainFile(DzTerrain* terrain, const char* name) {
-  if (!terrain) return 0;
-  FILE* file = DzOpenSource(name);
-  if (!file) return 0;
-  int result = LoadFromSource(terrain);
-  DzCloseSource(file);
-  return result;
-}
+int DzLoadTerrainFile(DzTerrain* terrain, const char* name) { return DzParseFile(terrain, name, LoadFromSource); }
 
 int DzLoadTerrainLines(DzTerrain* terrain, const char* const* lines) {
-  if (!terrain || !lines) return 0;
-  if (!DzPushSourceLines(lines)) return 0;
-  int result = LoadFromSource(terrain);
-  DzPopSource();
-  return result;
+  return DzParseLines(terrain, lines, LoadFromSource);
 }
 
 void DzFreeTerrain(DzTerrain* terrain) {

@@ -78,7 +78,8 @@ TEST_F(SceneryFrame, BackdropGridAndGroundPicturesComeFirst) {
                  "PLG", "COL 255 0 0", "VER -10 -10", "VER 10 -10", "VER 10 10", "VER -10 10", "ENDO", "ENDPICT",
                  "PCK blue.pct 9", "PICT2", "PLG", "COL 0 0 255", "VER -10 0", "VER 10 0", "VER 10 20", "VER -10 20",
                  "ENDO", "ENDPICT", "PC2", "FIL red.pct", "POS 0 0 50 0 0 0", "END", "PLT", "FIL blue.pct",
-                 "POS 0 0 200 0 0 0", "END", "FLD scene.fld", "FXC 0 0 10 0", "OBJ", "VIR", "INP 0 10 100", "EOO", "END"});
+                 "POS 0 0 200 0 0 0", "END", "FLD scene.fld", "FXC 0 0 10 0", "OBJ", "VIR", "INP 0 10 100", "EOO",
+                 "END"});
   ASSERT_EQ(loaded.result, 1);
   ASSERT_EQ(loaded.field.groundPictureCount, 1);
   ASSERT_EQ(ArPrepareAnimation(&loaded.animation), 1);

@@ -21,7 +21,8 @@ class PictDraw2 : public PictureTest {
 };
 
 Pixels Sorted(Pixels p) {
-  std::sort(p.begin(), p.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+  std::sort(p.begin(), p.end(),
+            [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
   return p;
 }
 
