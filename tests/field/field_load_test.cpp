@@ -165,6 +165,21 @@ TEST(FieldLoad, GrammarDefaultsAndPackages) {
   EXPECT_EQ(ArShareRefCount(AR_SHARE_PICT, "*##SHARED##*"), 0);
 }
 
+TEST(FieldLoad, EveryResourceFromAPackage) {
+  DzField f;
+  ASSERT_EQ(ArLoadField(&f, Data("packaged.fld").c_str()), 1);
+  EXPECT_EQ(f.groundPictureCount, 1);
+  EXPECT_EQ(f.standingPictureCount, 1);
+  EXPECT_EQ(f.groundPictures[0].picture.elements, f.standingPictures[0].picture.elements) << "one build";
+  EXPECT_EQ(f.modelCount, 1);
+  EXPECT_EQ(f.models[0].model.faceCount, 1);
+  EXPECT_EQ(f.terrainCount, 1);
+  EXPECT_FLOAT_EQ(f.terrains[0].terrain.points[3].height, 12);
+  EXPECT_EQ(f.regionCount, 1);
+  ArFreeField(&f);
+  EXPECT_EQ(ArShareRefCount(AR_SHARE_PICT, "*##SHARED##*"), 0);
+}
+
 TEST(FieldLoad, LineListNamesResolveBesideTheFileThatCarriesThem) {
   DzField f;
   // On its own, a line list resolves in the current directory, where hill.ter is not.
