@@ -330,7 +330,9 @@ int LoadFromSource(DzField* field, Mode mode, const char* directory, const char*
 }
 
 int LoadFile(DzField* field, const char* path, Mode mode) {
-  if (!field || !path || strlen(path) >= PATH_SIZE) return 0;
+  if (!field) return 0;
+  *field = ArDefaultField();
+  if (!path || strlen(path) >= PATH_SIZE) return 0;
   char normalised[PATH_SIZE], directory[PATH_SIZE], name[PATH_SIZE];
   DzNormalizePath(normalised, path);
   FILE* file = DzOpenSource(normalised);
@@ -370,7 +372,9 @@ int ArLoadField(DzField* field, const char* path) { return LoadFile(field, path,
 int DzLoadField(DzField* field, const char* path) { return LoadFile(field, path, DIRECT); }
 
 int ArLoadFieldLines(DzField* field, const char* const* lines) {
-  if (!field || !lines) return 0;
+  if (!field) return 0;
+  *field = ArDefaultField();
+  if (!lines) return 0;
   char directory[PATH_SIZE];
   DzSourceDirectory(directory);
   if (!DzPushSourceLines(lines)) return 0;

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ TEST(FieldLoad, RejectedFilesLeaveAnEmptyFieldAndNothingRegistered) {
   };
   for (const Case& c : cases) {
     DzField f;
+    memset(&f, 0x5a, sizeof f);  // whatever the caller's record held
     EXPECT_EQ(ArLoadField(&f, Data(c.file).c_str()), 0) << c.name;
     EXPECT_TRUE(IsEmptyDefault(f)) << c.name;
     EXPECT_EQ(Count("box.srf", AR_SHARE_SURF), 0) << c.name << ": loop_b's model is released";
