@@ -76,7 +76,7 @@ static int NextStatement(Statement* st, int maxWords, const char* const* table) 
 
 static void SegmentDefaults(ArSegment* segment, float clock) {
   memset(segment, 0, sizeof *segment);
-  segment->duration = ArTruncate(1.0f / clock);
+  segment->duration = DzTruncInt(1.0f / clock);
   segment->moveMode = AR_FWD;
   segment->move.f[0] = 100.0f;
   segment->turnMode = AR_HPB;
@@ -95,7 +95,7 @@ int ArLoadMpaPath(ArAnimation* animation) {
     auto n = [&](int i) { return st.N(i); };
     switch (st.key) {
       case pREM: break;
-      case pTIM: segment->duration = ArTruncate(f(1) / animation->clock + 0.1f); break;
+      case pTIM: segment->duration = DzTruncInt(f(1) / animation->clock + 0.1f); break;
       case pFWD: segment->moveMode = AR_FWD; segment->move.f[0] = f(1); break;
       case pACC: segment->moveMode = AR_ACC; segment->move.f[0] = f(1); segment->move.f[1] = f(2); break;
       case pPRC: case pMTL: case pMTS:
@@ -266,8 +266,8 @@ int ArLoadMpaObj(ArAnimation* animation) {
       case oSHP: ok = LoadShape(object, words[1]); break;
       case oVIR: ReleaseShape(object); break;
       case oTIM:
-        object->startTick = ArTruncate(f(1) / animation->clock);
-        object->endTick = ArTruncate(f(2) / animation->clock);
+        object->startTick = DzTruncInt(f(1) / animation->clock);
+        object->endTick = DzTruncInt(f(2) / animation->clock);
         break;
       case oINP: object->initialPose.position = {f(1), f(2), f(3)}; break;
       case oINA: object->initialPose.attitude = {n(1), n(2), n(3)}; break;

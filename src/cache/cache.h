@@ -10,6 +10,8 @@
 #include "surf/surf.h"
 #include "terrain/terrain.h"
 
+// Results: 1 on success, 0 on failure; counts and switches return their value.
+
 // Registry kind codes.
 enum {
   AR_SHARE_SURF = 1,

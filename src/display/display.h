@@ -8,6 +8,9 @@
 
 #include "platform/platform.h"
 
+// Results: the frame-buffer calls return 0 on success and 1 on failure; the other int
+// calls return 0 or the value they are named for.
+
 // Colour components 0-255, stored green, red, blue.
 struct DzColor {
   int green, red, blue;
@@ -29,7 +32,6 @@ struct DzFrameBuffer {
   PfSurface surface;        // memory device context with its bitmap
   unsigned char* pixels;    // first byte of the top row
   unsigned char** rows;     // height row addresses
-  int bottomUp;             // always 0: rows are top-down
   int bitsPerPixel;         // 8 or 16
   int width;                // pixels per row: a power of two, at least 8
   int height;               // rows

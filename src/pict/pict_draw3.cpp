@@ -13,8 +13,8 @@ namespace {
 DzVector ToEye(const DzFrame& frame, float x, float y) {
   const DzVector p = {x, y, 0};
   DzVector out;
-  DzBodyToWorld(&out, &frame, &p);
-  return DzVector{out.x + frame.position.x, out.y + frame.position.y, out.z + frame.position.z};
+  DzFramePoint(&out, &frame, &p);
+  return out;
 }
 
 DzVector ToEye(const DzFrame& frame, const DzPictPoint& p) { return ToEye(frame, p.x, p.y); }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// Results: 1 on success, 0 on failure, unless the line says otherwise.
+
 // A window the library draws into: the real window on Windows and X11, a virtual one
 // headless. Opaque outside the backends. On Windows it is the system's window handle
 // itself (HWND), so that the screen-saver window procedure hands its window straight on.

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "platform/backend.h"
+#include "platform/options.h"
 
 namespace {
 

@@ -19,7 +19,10 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/options.h"
+#include "platform/record.h"
 #include "platform/saver.h"
+#include "platform/x11.h"
 
 #ifndef CONTRAIL_DATA_DIR
 #define CONTRAIL_DATA_DIR ""

@@ -6,6 +6,8 @@
 
 #include "platform/saver.h"
 
+// Results: 1 on success, 0 on failure.
+
 enum { AR_MAX_ANIMATIONS = 128 };
 
 void ArRenderThread();

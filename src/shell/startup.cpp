@@ -16,7 +16,7 @@ int DzStartup() {
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
   return 1;
 }
 

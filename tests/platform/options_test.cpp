@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/options.h"
 
 namespace {
 
