@@ -243,6 +243,7 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
   PfSetSystemDirectory(data.c_str());
   PfSetFramePeriodUs(static_cast<uint32_t>(options.delayUs));
   PfSetShowFps(options.showFps);
+  PfSetScaleFrames(options.scale);
   // Every connection of the X11 backend opens the display that DISPLAY names.
   if (options.displayName) setenv("DISPLAY", options.displayName, 1);
 
