@@ -1,5 +1,6 @@
 // The library start-up (DzStartup), plus a message-box debugging aid.
 #include "display/display.h"
+#include "image/image.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -13,6 +14,7 @@ alignas(16) static unsigned char workArea[kWorkAreaSize];
 int DzStartup() {
   DzInitRenderState(workArea, sizeof workArea);
   DzInitKeyTable();
+  DzImageInit();
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
