@@ -115,3 +115,7 @@ void PfSleep(uint32_t ms);
 // One step of a busy wait: gives up the processor briefly (headless: advances the
 // virtual clock by one millisecond).
 void PfSpin();
+
+// --- stills ---------------------------------------------------------------------------------
+// File formats of a still of the show (the image writers' numbers, and PNG).
+enum { PF_STILL_TIFF = 0, PF_STILL_BMP = 1, PF_STILL_PPM = 2, PF_STILL_PNG = 3 };
