@@ -79,23 +79,11 @@ int DzImageDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
 }
 
 int DzImagePolygon2(int count, const DzPoint2* vertices, DzColor color) {
-  const ImageState& s = *ImageGetState();
   if (!vertices || count < 3 || count > DZ_SPAN_MAX_POINTS) return 1;
   DzPoint2 scaled[DZ_SPAN_MAX_POINTS];
-  int minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (int i = 0; i < count; ++i) {
-    scaled[i] = Scale(vertices[i]);
-    if (i == 0 || scaled[i].x < minX) minX = scaled[i].x;
-    if (i == 0 || scaled[i].x > maxX) maxX = scaled[i].x;
-    if (i == 0 || scaled[i].y < minY) minY = scaled[i].y;
-    if (i == 0 || scaled[i].y > maxY) maxY = scaled[i].y;
-  }
-  if (maxX < s.x0 || minX > s.x1 || maxY < s.y0 || minY > s.y1) return 1;
-  if (!DzSpanSetup(count, scaled)) return 1;
-  for (int y = minY < s.y0 ? s.y0 : minY; y <= (maxY > s.y1 ? s.y1 : maxY); ++y)
-    for (int x = minX < s.x0 ? s.x0 : minX; x <= (maxX > s.x1 ? s.x1 : maxX); ++x)
-      if (DzSpanInside(x, y)) s.plain(s.context, x, y, color.red, color.green, color.blue);
-  return 1;
+  for (int i = 0; i < count; ++i) scaled[i] = Scale(vertices[i]);
+  const ImageState& s = *ImageGetState();
+  return ImageFill(count, scaled, false, [&](int x, int y) { s.plain(s.context, x, y, color.red, color.green, color.blue); });
 }
 
 int DzImageBox2(DzPoint2 a, DzPoint2 b, DzColor color) {

@@ -33,6 +33,17 @@ DzVector ImageTurnToCamera(const DzVector& direction);
 DzVector ImageCameraLight();
 // 1 when the poll callback asks to stop.
 int ImagePolled();
+// A camera-space point in pixels (truncated toward zero).
+DzPoint2 ImageProject(const DzVector& p);
+
+// Calls put(x, y) for every pixel of the window that the polygon of pixel points covers
+// (the span test of triangulate/), row by row through the polygon's box. When poll is
+// set the poll callback is asked before each pixel; 0 when it aborted, else 1.
+int ImageFillPolygon(int count, const DzPoint2* points, bool poll, void (*put)(int x, int y, void* user), void* user);
+template <typename Put>
+int ImageFill(int count, const DzPoint2* points, bool poll, Put put) {
+  return ImageFillPolygon(count, points, poll, [](int x, int y, void* user) { (*static_cast<Put*>(user))(x, y); }, &put);
+}
 // The pixels of the walk from (x, y) to (ex, ey) (the end pixel drawn only for horizontal
 // and vertical runs), each passed to put.
 template <typename Put>

@@ -22,11 +22,6 @@ float SegmentDepth(const DzVector& a, const DzVector& b, int x, int y, bool byRo
   return a.z + t * dz;
 }
 
-DzPoint2 Project(const DzVector& p) {
-  const ImageState& s = *ImageGetState();
-  return {DzTruncInt(s.focal * (p.x / p.z) + float(s.cx)), DzTruncInt(float(s.cy) - p.y / p.z * s.focal)};
-}
-
 }  // namespace
 
 // No visibility test comes first: a segment wholly behind the near distance is moved
@@ -41,7 +36,7 @@ int DzImageLine(const DzVector* p0, const DzVector* p1, DzColor color) {
   DzPoint2 savedA, savedB;
   DzGetClipWindow(&savedA, &savedB);
   DzSetClipWindow({s.x0, s.y0}, {s.x1, s.y1});
-  const int visible = DzClipLine2(&a, &b, Project(clipped[0]), Project(clipped[1]));
+  const int visible = DzClipLine2(&a, &b, ImageProject(clipped[0]), ImageProject(clipped[1]));
   DzSetClipWindow(savedA, savedB);
   if (!visible) return 1;
   const bool byRow = std::fabs(clipped[1].y - clipped[0].y) > std::fabs(clipped[1].x - clipped[0].x);
@@ -55,7 +50,7 @@ int DzImageDot(const DzVector* point, DzColor color) {
   const ImageState& s = *ImageGetState();
   const DzVector p = ImageToCamera(*point);
   if (p.z <= s.nearDistance) return 1;
-  const DzPoint2 q = Project(p);
+  const DzPoint2 q = ImageProject(p);
   if (q.x < s.x0 || q.x >= s.x1 - 1 || q.y < s.y0 || q.y >= s.y1 - 1) return 1;
   for (int k = 0; k < 4; ++k) s.pixel(s.context, q.x + (k & 1), q.y + (k >> 1), color.red, color.green, color.blue, p.z);
   return 1;
@@ -65,7 +60,7 @@ int DzImageSphere(const DzVector* centre, float radius, DzColor color) {
   const ImageState& s = *ImageGetState();
   const DzVector c = ImageToCamera(*centre);
   if (c.z <= s.nearDistance) return 1;
-  const DzPoint2 q = Project(c);
+  const DzPoint2 q = ImageProject(c);
   const float r = std::fabs(s.focal / c.z * radius);
   const int reach = DzTruncHeld(r, 0, 1 << 20, 0);
   if (q.x + reach < s.x0 || q.x - reach > s.x1 || q.y + reach < s.y0 || q.y - reach > s.y1) return 1;

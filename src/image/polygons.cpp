@@ -67,31 +67,9 @@ DzVector PixelPoint(int x, int y, const DzPlane& plane, const DzVector& centre, 
 // every covered pixel, polling before the polygon and before each pixel. 0 when aborted.
 template <typename Shade>
 int Raster(int count, Shade shade) {
-  const ImageState& s = *ImageGetState();
   if (ImagePolled()) return 0;
-  for (int i = 0; i < count; ++i) {
-    const DzVector& p = gClipped[i];
-    gPixels[i] = {DzTruncInt(s.focal * (p.x / p.z) + float(s.cx)), DzTruncInt(float(s.cy) - p.y / p.z * s.focal)};
-  }
-  int minX = gPixels[0].x, maxX = minX, minY = gPixels[0].y, maxY = minY;
-  for (int i = 1; i < count; ++i) {
-    minX = gPixels[i].x < minX ? gPixels[i].x : minX;
-    maxX = gPixels[i].x > maxX ? gPixels[i].x : maxX;
-    minY = gPixels[i].y < minY ? gPixels[i].y : minY;
-    maxY = gPixels[i].y > maxY ? gPixels[i].y : maxY;
-  }
-  if (maxX < s.x0 || minX > s.x1 || maxY < s.y0 || minY > s.y1) return 1;
-  if (minX < s.x0) minX = s.x0;
-  if (maxX > s.x1) maxX = s.x1;
-  if (minY < s.y0) minY = s.y0;
-  if (maxY > s.y1) maxY = s.y1;
-  if (!DzSpanSetup(count, gPixels)) return 1;
-  for (int y = minY; y <= maxY; ++y)
-    for (int x = minX; x <= maxX; ++x) {
-      if (ImagePolled()) return 0;
-      if (DzSpanInside(x, y)) shade(x, y);
-    }
-  return 1;
+  for (int i = 0; i < count; ++i) gPixels[i] = ImageProject(gClipped[i]);
+  return ImageFill(count, gPixels, true, shade);
 }
 
 DzVector Average(int count, const DzVector* points) {

@@ -8,6 +8,7 @@
 #include "image/image_internal.h"
 #include "memory/memory.h"
 #include "render/image_hooks.h"
+#include "triangulate/triangulate.h"
 
 namespace {
 
@@ -152,6 +153,32 @@ const DzMirror2 kMirror = {
 ImageState* ImageGetState() { return &gImage; }
 
 int ImagePolled() { return gImage.poll() != 0; }
+
+DzPoint2 ImageProject(const DzVector& p) {
+  return {DzTruncInt(gImage.focal * (p.x / p.z) + float(gImage.cx)), DzTruncInt(float(gImage.cy) - p.y / p.z * gImage.focal)};
+}
+
+int ImageFillPolygon(int count, const DzPoint2* points, bool poll, void (*put)(int x, int y, void* user), void* user) {
+  int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+  for (int i = 1; i < count; ++i) {
+    minX = points[i].x < minX ? points[i].x : minX;
+    maxX = points[i].x > maxX ? points[i].x : maxX;
+    minY = points[i].y < minY ? points[i].y : minY;
+    maxY = points[i].y > maxY ? points[i].y : maxY;
+  }
+  if (maxX < gImage.x0 || minX > gImage.x1 || maxY < gImage.y0 || minY > gImage.y1) return 1;
+  if (minX < gImage.x0) minX = gImage.x0;
+  if (maxX > gImage.x1) maxX = gImage.x1;
+  if (minY < gImage.y0) minY = gImage.y0;
+  if (maxY > gImage.y1) maxY = gImage.y1;
+  if (!DzSpanSetup(count, points)) return 1;
+  for (int y = minY; y <= maxY; ++y)
+    for (int x = minX; x <= maxX; ++x) {
+      if (poll && ImagePolled()) return 0;
+      if (DzSpanInside(x, y)) put(x, y, user);
+    }
+  return 1;
+}
 
 DzVector ImageToCamera(const DzVector& p) {
   const DzVector offset = {p.x - gImage.camera.position.x, p.y - gImage.camera.position.y, p.z - gImage.camera.position.z};

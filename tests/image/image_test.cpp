@@ -306,4 +306,17 @@ TEST_F(ImageMode, TwoDimensionalMirrorAndFile) {
   EXPECT_EQ(DzGetSwitches()->imageRender, 0);
 }
 
+// The backdrop's ground and sky polygons land in the image scaled to it: level eye, the
+// horizon through the middle row.
+TEST_F(ImageMode, BackdropFillsTheImage) {
+  ASSERT_EQ(DzImageBegin("unused.ppm", -1, 320, 240), 1);
+  SetEye({{0, 100, 0}, {0, 0, 0}});
+  const DzColor ground = {120, 60, 10}, sky = {90, 30, 240};
+  DzDrawBackdrop(ground, sky);
+  EXPECT_EQ(At(10, 10), sky);
+  EXPECT_EQ(At(300, 100), sky);
+  EXPECT_EQ(At(10, 230), ground);
+  EXPECT_EQ(At(300, 140), ground);
+}
+
 }  // namespace
