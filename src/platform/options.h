@@ -29,6 +29,10 @@ struct PfSaverOptions {
   const char* recordFile = nullptr;
   const char* dataDir = nullptr;
   int bpp = 0;  // 0: the display's own
+  const char* displayName = nullptr;  // -display, else $DISPLAY
+  bool showFps = false;               // -fps
+  long delayUs = 50000;               // -delay: the frame period
+  bool scale = true;                  // false with --no-scale
   const char* snapshotFile = nullptr;  // --snapshot
   int snapshotFormat = 0;              // PF_STILL_... from the file's extension
   double at = -1;                      // --at

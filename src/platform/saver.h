@@ -54,8 +54,9 @@ LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterDialogClasses(HINSTANCE instance);
 // Loads the show into the window's library, renders the still and writes it. Returns the
-// exit status: 0 written; 1 the show did not load; 2 a time past the show's cycle, a size
-// the memory cannot hold, or a file that could not be written; error gets one line.
+// exit status: 0 written; 1 the show did not load (reported already: error stays empty);
+// 2 a time past the show's cycle, a size the memory cannot hold, or a file that could not
+// be written, with one line in error.
 int ArRenderStill(HWND window, const PfStill* still, char* error, int errorSize);
 
 // The program's three hooks as the stand-in calls them: handed over by the program's

@@ -8,12 +8,11 @@
 #include "anim/anim.h"
 #include "display/display.h"
 #include "image/image.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace {
 
-// The time step of the running show: every frame is 50 ms after the one before.
-constexpr float kFrameSeconds = 0.05f;
 
 // The still's buffer as RGB rows, for formats the library's writers do not have.
 std::vector<unsigned char> BufferRgb(const DzImageBuffer* image) {
@@ -38,12 +37,13 @@ int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill
     return 1;
   }
   ArGetPlayRange(animation, &first, &last);
-  // The times the player shows: first, then one frame step after another (summed as the
-  // player sums them), while they lie before the end.
+  // The times the player shows: first, then one frame period after another (summed as
+  // the player sums them), while they lie before the end.
+  const float frameSeconds = float(PfFramePeriodUs() / 1000) / 1000.0f;
   float t = first;
-  while (last > t + kFrameSeconds && (t + kFrameSeconds) - first <= local) {
+  while (last > t + frameSeconds && (t + frameSeconds) - first <= local) {
     ArSetAnimationTime(animation, t);
-    t += kFrameSeconds;
+    t += frameSeconds;
   }
   int status = 0;
   const int format = still->format == PF_STILL_PNG ? -1 : still->format;
@@ -79,7 +79,7 @@ int ArRenderStill(HWND window, const PfStill* still, char* error, int errorSize)
   ArSetStopRequest(0);
   int status;
   if (ArLoadMpaList() != 1) {
-    snprintf(error, size_t(errorSize), "%s", ArLoadErrorMessage());
+    error[0] = '\0';  // the loader has reported which file failed
     status = 1;
   } else {
     // The cycle plays the animations in list order, each from its first to its last path time.

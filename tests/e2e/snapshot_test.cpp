@@ -134,6 +134,7 @@ TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
       {{"--at", "2"}, "--at needs --snapshot FILE"},
       {{"--snapshot", ppm, "--at", "1", "--size", "0x10"}, "--size"},
       {{"--snapshot", ppm, "--at", "1", "-window"}, "cannot be combined with -window"},
+      {{"--snapshot", ppm, "--at", "1", "-delay", "20000"}, "cannot be combined with -delay"},
       {{"--snapshot", ppm, "--at", "100000"}, "past the end of the show's cycle"},
       {{"--snapshot", dir + "/missing/x.ppm", "--at", "1"}, "cannot write"},
   };
@@ -143,6 +144,12 @@ TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
     EXPECT_NE(err.find(c.says), std::string::npos) << "wanted \"" << c.says << "\", got " << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+  // A show that does not load: a failure while running, said once.
+  const std::string empty = FreshDir("snapshot_no_show");
+  std::string err;
+  EXPECT_EQ(RunContrail({"--snapshot", ppm, "--at", "1", "--data", empty}, &err), 1) << err;
+  EXPECT_NE(err.find("LOAD ERROR : "), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_TRUE(Entries(dir).empty()) << "a failed still leaves no file";
 }
 
