@@ -38,6 +38,7 @@ ImageState Defaults() {
   s.pixel = NoPixel;
   s.plain = NoPlain;
   s.poll = NoPoll;
+  s.format = -1;
   return s;
 }
 
@@ -196,7 +197,10 @@ DzVector ImageTurnToCamera(const DzVector& direction) {
 DzVector ImageCameraLight() { return ImageToCamera(gImage.light); }
 
 // The work buffers are fixed arrays in the primitives' files, so nothing here can fail.
+// An image-render mode still on is ended first, without a file.
 int DzImageInit() {
+  gImage.format = -1;
+  DzImageEnd();
   FreeBuffer();
   gImage = Defaults();
   return 1;
@@ -292,10 +296,8 @@ int DzImageSetPollCallback(DzImagePollFunc callback) {
 
 // --- the image-render mode -----------------------------------------------------------------------------------
 int DzImageBegin(const char* fileName, int format, int width, int height) {
-  if (DzGetSwitches()->imageRender) {
-    gImage.format = -1;
-    DzImageEnd();
-  }
+  gImage.format = -1;
+  DzImageEnd();
   if (!fileName || strlen(fileName) >= sizeof gImage.fileName || width < 1 || height < 1) return 0;
   if (!AllocBuffer(width, height, DzGetProjection()->farZ)) return 0;
   DzConsumerSwitches* switches = DzGetSwitches();

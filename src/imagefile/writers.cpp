@@ -93,7 +93,7 @@ void TiffEntry(int tag, int type, uint32_t count, uint32_t value) {
 
 template <typename OpenStep, typename RowStep, typename CloseStep>
 int WriteImage(const char* name, const DzImageBuffer* image, OpenStep open, RowStep row, CloseStep close, bool bottomUp) {
-  if (!open(name, image->width, image->height)) return 0;
+  if (!image || !image->rows || !open(name, image->width, image->height)) return 0;
   for (int i = 0; i < image->height; ++i) row(image->rows[bottomUp ? image->height - 1 - i : i].colours);
   return close();
 }

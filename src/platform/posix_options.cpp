@@ -17,6 +17,8 @@ namespace {
 
 // Largest window or virtual-window side accepted.
 constexpr int kMaxSide = 16384;
+// 64 Mi pixels: a 1 GiB image buffer, 8192x8192 or 10922x6144.
+constexpr long kMaxStillPixels = 8192L * 8192L;
 // -delay's range: 100 down to 1 frames a second.
 constexpr long kMinDelayUs = 10000, kMaxDelayUs = 1000000;
 
@@ -360,6 +362,12 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
     else if (clash) p.Fail("--snapshot cannot be combined with %s", clash);
     if (p.failed) return PF_PARSE_ERROR;
     if (sizeGiven) {
+      // Each pixel of a still holds a depth and three ints: 16 bytes.
+      if (static_cast<long long>(options->width) * options->height > kMaxStillPixels) {
+        p.Fail("--size: %dx%d is more than a still can hold (%ld pixels at most)", options->width,
+               options->height, kMaxStillPixels);
+        return PF_PARSE_ERROR;
+      }
       options->stillWidth = options->width;
       options->stillHeight = options->height;
     }

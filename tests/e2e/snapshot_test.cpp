@@ -133,6 +133,7 @@ TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
       {{"--snapshot", ppm}, "--snapshot needs --at SECONDS"},
       {{"--at", "2"}, "--at needs --snapshot FILE"},
       {{"--snapshot", ppm, "--at", "1", "--size", "0x10"}, "--size"},
+      {{"--snapshot", ppm, "--at", "1", "--size", "16384x16384"}, "more than a still can hold"},
       {{"--snapshot", ppm, "--at", "1", "-window"}, "cannot be combined with -window"},
       {{"--snapshot", ppm, "--at", "1", "-delay", "20000"}, "cannot be combined with -delay"},
       {{"--snapshot", ppm, "--at", "100000"}, "past the end of the show's cycle"},

@@ -276,6 +276,27 @@ TEST_F(ImageMode, NearerPolygonWinsInEitherOrder) {
   }
 }
 
+// Two triangles of the same outline cross in depth: the blue one tilts (z = 100 + x / 2),
+// the yellow one stands at z = 100. Left of the centre blue is nearer, right of it yellow,
+// whichever is queued first. The pixels 20 to each side of the centre, 10 below it, look
+// along (+-20, -10, 452): blue meets them at z = 97.8 on the left, 102.3 on the right.
+TEST_F(ImageMode, CrossingTrianglesShareThePixelsByDepth) {
+  const DzColor blue = {0, 0, 255}, yellow = {255, 255, 0};
+  const DzVector tilted[3] = {{-50, -50, 75}, {50, -50, 125}, {0, 50, 100}};
+  const DzVector upright[3] = {{-50, -50, 100}, {50, -50, 100}, {0, 50, 100}};
+  for (bool tiltedFirst : {true, false}) {
+    ASSERT_EQ(DzImageBegin("unused.ppm", -1, 640, 480), 1);
+    DzImageSetLighting(0);
+    DzSetShadMode(DZ_SHADE_FLAT);
+    SetEye({{0, 0, 0}, {0, 0, 0}});
+    DzPolygon3(3, tiltedFirst ? tilted : upright, tiltedFirst ? blue : yellow);
+    DzPolygon3(3, tiltedFirst ? upright : tilted, tiltedFirst ? yellow : blue);
+    EXPECT_EQ(At(300, 250), blue) << "tilted first " << tiltedFirst;
+    EXPECT_EQ(At(340, 250), yellow) << "tilted first " << tiltedFirst;
+    DzImageEnd();
+  }
+}
+
 // The 2D family mirrors into the image scaled from the drawing area (640 x 480) to the
 // image (320 x 240), and the file is written when the mode ends.
 TEST_F(ImageMode, TwoDimensionalMirrorAndFile) {
@@ -300,6 +321,14 @@ TEST_F(ImageMode, TwoDimensionalMirrorAndFile) {
   ASSERT_EQ(n, 15u + 320 * 240 * 3) << "P6\\n320 240\\n255\\n and the pixels";
   const size_t cell = 15 + (size_t(50) * 320 + 50) * 3;
   EXPECT_EQ((std::vector<int>{bytes[cell], bytes[cell + 1], bytes[cell + 2]}), (std::vector<int>{0, 0, 255}));
+
+  // Starting over while the mode is on ends it, without a file.
+  ASSERT_EQ(DzImageBegin(path.c_str(), DZ_IMAGE_PPM, 8, 8), 1);
+  remove(path.c_str());
+  DzImageInit();
+  EXPECT_EQ(DzGetSwitches()->imageRender, 0);
+  EXPECT_EQ(DzImageGetBuffer(), nullptr);
+  EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
 
   const std::string tooLong(300, 'x');
   EXPECT_EQ(DzImageBegin(tooLong.c_str(), DZ_IMAGE_PPM, 10, 10), 0);
