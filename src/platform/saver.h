@@ -45,7 +45,8 @@ struct PfStill {
   double seconds;
   int width, height;
   int format;
-  const char* path;
+  const char* path;  // where to write
+  const char* name;  // the file as the user named it, for messages
   int (*writeRgb)(const char* path, const unsigned char* rgb, int width, int height);  // 1 when written
 };
 

@@ -224,7 +224,7 @@ int Snapshot(const PfSaverOptions& options) {
   config.displayBits = options.bpp ? options.bpp : 16;
   PfWindow window = PfHeadlessOpen(config);
   const PfStill still = {options.at, options.stillWidth, options.stillHeight, options.snapshotFormat,
-                         temporary.c_str(), PfWritePng};
+                         temporary.c_str(), file, PfWritePng};
   char error[512] = "";
   int status = program.renderStill(window, &still, error, sizeof error);
   if (status == 0 && rename(temporary.c_str(), file) != 0) {

@@ -32,7 +32,9 @@ std::vector<unsigned char> BufferRgb(const DzImageBuffer* image) {
 // the animation's start, into the image mode begun for `still`; the exit status.
 int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill* still, char* error, int errorSize) {
   float first, last;
-  if (ArPrepareAnimation(animation) != 1 || ArStartAnimation(animation, 5000, 100) != 1) {
+  const bool prepared = ArPrepareAnimation(animation) == 1;
+  if (!prepared || ArStartAnimation(animation, 5000, 100) != 1) {
+    if (prepared) ArFreeFrameTables(animation);
     snprintf(error, size_t(errorSize), "the animation at %.3f s could not be started", still->seconds);
     return 1;
   }
@@ -62,7 +64,7 @@ int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill
       written = DzImageEnd() == 1;
     }
     if (!written) {
-      snprintf(error, size_t(errorSize), "cannot write \"%s\"", still->path);
+      snprintf(error, size_t(errorSize), "cannot write \"%s\"", still->name);
       status = 2;
     }
   }
