@@ -1,7 +1,8 @@
 // The show's frame cost: for each animation, at 800 x 600 in 8 and 16 bits, the time of
 // a frame from setting the animation time to the end of the flush (no wait, no blit),
-// reported as the median and the worst over every frame of the animation, and the time
-// its preparation takes.
+// with its scenery, reported as the median and the worst over every frame of the
+// animation; the time its loading takes with its field (parsed anew: the field is given
+// back after each play) and the time its preparation takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "cache/cache.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
 
@@ -33,12 +35,14 @@ void PlayAnimation(benchmark::State& state, const char* name, int bits) {
   static ArAnimation animation;
   static DzField field;
   std::string path = std::string(CONTRAIL_SHOW_DATA) + "/" + name;
-  if (ArLoadMPAFile(&animation, &field, path.c_str()) != 1) {
-    state.SkipWithError("the animation does not load");
-    return;
-  }
-  std::vector<double> frames, prepares;
+  std::vector<double> frames, loads, prepares;
   for (auto _ : state) {
+    Clock::time_point loadStart = Clock::now();
+    if (ArLoadMPAFile(&animation, &field, path.c_str()) != 1) {
+      state.SkipWithError("the animation does not load");
+      return;
+    }
+    loads.push_back(Ms(Clock::now() - loadStart));
     Clock::time_point start = Clock::now();
     ArPrepareAnimation(&animation);
     prepares.push_back(Ms(Clock::now() - start));
@@ -53,13 +57,16 @@ void PlayAnimation(benchmark::State& state, const char* name, int bits) {
     }
     ArStopAnimation(&animation);
     ArFreeFrameTables(&animation);
+    ArUnloadAnimation(&animation);
+    ArShareFreeField(&field);
   }
-  ArUnloadAnimation(&animation);
   std::sort(frames.begin(), frames.end());
+  std::sort(loads.begin(), loads.end());
   std::sort(prepares.begin(), prepares.end());
   state.counters["frames"] = double(frames.size());
   state.counters["median_ms"] = frames[frames.size() / 2];
   state.counters["worst_ms"] = frames.back();
+  state.counters["load_ms"] = loads[loads.size() / 2];
   state.counters["prepare_ms"] = prepares[prepares.size() / 2];
 }
 

@@ -295,6 +295,20 @@ static int LoadShape(ArObject* object, const char* name) {
   return 1;
 }
 
+// FLD: a package of that name in this file, else the field file beside the animation
+// through the registry. The name stays set when neither loads; the field is then empty in
+// the default colours. A field named earlier in the file is released first.
+static int LoadField(ArAnimation* animation, DzField* field, const char* name) {
+  if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+  snprintf(animation->fieldName, sizeof animation->fieldName, "%s", name);
+  if (ArPackageField(field, name)) return 1;
+  char path[kPathSize];
+  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) < int(sizeof path) && ArShareLoadField(field, path))
+    return 1;
+  *field = ArDefaultField();
+  return 0;
+}
+
 static void ObjectDefaults(ArObject* object) {
   memset(object, 0, sizeof *object);
   object->active = 1;
@@ -540,12 +554,8 @@ struct FileBlock {
   DzField* field;
 };
 
-// Scenery files join with their own reader; until then the statement fails and the field
-// keeps its default colours, so it is never drawn as loaded.
 static int SetField(FileBlock& block, const Statement& st) {
-  snprintf(block.animation->fieldName, sizeof block.animation->fieldName, "%s", st.words[1]);
-  *block.field = ArDefaultField();
-  return 0;
+  return LoadField(block.animation, block.field, st.words[1]);
 }
 
 static int AddFixedCamera(FileBlock& block, const Statement& st) {
@@ -648,7 +658,11 @@ static int LoadFromSource(ArAnimation* animation, DzField* field) {
   }
   int result = ArLoadMPALoop(animation, field);
   ArPopPackageScope();
-  if (result != 1) DiscardLoad(animation);
+  if (result != 1) {
+    // The animation is not played: the field it loaded goes with it.
+    if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+    DiscardLoad(animation);
+  }
   return result;
 }
 

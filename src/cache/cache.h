@@ -1,11 +1,14 @@
 // Shared resource cache: a process-wide registry that loads each resource file once and
 // hands out reference-counted copies of its record (the copies share the record's arrays),
 // and packages, the inline texts a file carries under a name, visible only while that
-// file loads. Calls files/ (line sources, path rule), surf/ and memory/ (DzAlloc).
+// file loads. Calls files/ (line sources, path rule), surf/, pict/, terrain/ and memory/
+// (DzAlloc). Kinds whose loaders live above the cache (fields) register their row here.
 // Render thread only: the registry and the scope stack are plain globals without locks.
 #pragma once
 
+#include "pict/pict.h"
 #include "surf/surf.h"
+#include "terrain/terrain.h"
 
 // Results: 1 on success, 0 on failure; counts and switches return their value.
 
@@ -35,10 +38,15 @@ enum {
   AR_PACKAGE_MAX_LINES = 0x7fffffff / AR_PACKAGE_LINE,
 };
 
-// A loaded record of any kind, held by value: room for the largest. Each kind that the
-// registry holds adds its record here.
+// A loaded record of any kind, held by value: room for the largest. Kinds below the cache
+// have their record here; a kind registered from above keeps its record in bytes (its
+// folder checks that it fits) and copies it in and out.
+enum { AR_SHARE_RECORD_BYTES = 256 };
 union ArShareRecord {
   DzSurfModel surf;
+  DzPicture pict;
+  DzTerrain terrain;
+  alignas(8) unsigned char bytes[AR_SHARE_RECORD_BYTES];
 };
 
 struct ArShareEntry;  // one registry entry (cache/registry.cpp)
@@ -64,6 +72,17 @@ struct ArPackageScope {
   ArPackage* packages;  // newest first
 };
 
+// What the registry needs of a resource kind: its loaders, its release, and same(), which
+// tells whether two records are copies of one loaded resource by the arrays they share.
+struct ArShareKind {
+  int kind;         // registry kind code
+  int packageKind;  // what a package built as this kind records
+  int (*loadFile)(ArShareRecord* record, const char* path);
+  int (*loadLines)(ArShareRecord* record, const char* const* lines);
+  void (*release)(ArShareRecord* record);
+  int (*same)(const ArShareRecord* a, const ArShareRecord* b);
+};
+
 // --- share switch ----------------------------------------------------------------------------------
 // 1 (the default) shares loads through the registry; any other value loads and frees
 // every resource directly. Always 1.
@@ -85,6 +104,25 @@ int ArShareFreeSurf(DzSurfModel* model);
 // the path rule (package-built entries have the key "*##SHARED##*"); 0 when none.
 int ArShareRefCount(int kind, const char* path);
 
+// Pictures and terrain meshes, as SURF models: through the registry, a line list without
+// it, and the release.
+int ArShareLoadPict(DzPicture* picture, const char* path);
+int ArShareLoadPictLines(DzPicture* picture, const char* const* lines);
+int ArShareFreePict(DzPicture* picture);
+int ArShareLoadTerrmesh(DzTerrain* terrain, const char* path);
+int ArShareLoadTerrmeshLines(DzTerrain* terrain, const char* const* lines);
+int ArShareFreeTerrmesh(DzTerrain* terrain);
+
+// --- kinds registered from above -------------------------------------------------------------------------
+// A folder above the cache registers its kind's row once, before its first load; the row
+// is kept by pointer. 1, or 0 when another row has the kind code or the table is full.
+int ArRegisterShareKind(const ArShareKind* row);
+// The registry's load, release and package build for a kind of any row, on its record
+// held by value: 1 or 0 as ArShareLoadSurf, ArShareFreeSurf and ArPackageSurf.
+int ArShareLoad(int kind, ArShareRecord* record, const char* path);
+void ArShareFree(int kind, ArShareRecord* record);
+int ArPackageBuild(int kind, ArShareRecord* record, const char* name);
+
 // --- packages ------------------------------------------------------------------------------------------
 // 1, or 0 when no memory for the scope.
 int ArPushPackageScope();
@@ -104,3 +142,6 @@ int ArPackageHeader(char* line, const char* name);
 // Fills model from that package's lines: parsed at its first SURF build, shared through one
 // registry entry by later builds. 1, or 0 when there is no such package or it fails to parse.
 int ArPackageSurf(DzSurfModel* model, const char* name);
+// The same for pictures and terrain meshes.
+int ArPackagePict(DzPicture* picture, const char* name);
+int ArPackageTerrmesh(DzTerrain* terrain, const char* name);

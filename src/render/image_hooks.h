@@ -1,8 +1,8 @@
 // The image renderer's entry points as render and the model drawing see them: image/
 // (above render) installs one table, and the 3D calls, DzSetProjection, DzSetEye and
 // DzSetLightPosition call through it while the image-render switch is on. All points
-// and normals are eye space. Pictures pass their elements to dot, line and polygon: depth
-// test 0 for pictures drawn at once, 1 for queued ones.
+// and normals are eye space. Pictures (pict/) pass their elements to dot, line and
+// polygon: depth test 0 for pictures drawn at once, 1 for queued ones.
 #pragma once
 
 #include "render/render.h"

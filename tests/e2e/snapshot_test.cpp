@@ -76,19 +76,21 @@ TEST(Snapshot, WritesTheAskedFormatAndSize) {
   EXPECT_EQ(names, (std::vector<std::string>{"still.PNG", "still.bmp", "still.ppm", "still.tiff"}));
 }
 
-// The aircraft of the first animation, 12.5 s in: its red body and wings, as the fast
-// renderer draws frame 251 (12.5 s at 20 frames a second) and as the still shows it at
-// the same size. Lighting differs between the two renderers; the place must not.
+// The first animation, 12.5 s in: the aircraft's red body and wings, the sky and the
+// runway, as the fast renderer draws frame 251 (12.5 s at 20 frames a second) and as the
+// still shows them at the same size. Lighting differs between the two renderers; the
+// places must not.
 struct Covered {
   long count = 0;
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
 };
-Covered RedCover(const Image& image) {
+template <typename Is>
+Covered Cover(const Image& image, Is is) {
   Covered c;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       const Rgb p = image.At(x, y);
-      if (p.r > 100 && p.r > p.g + 50 && p.r > p.b + 50) {
+      if (is(p)) {
         ++c.count;
         c.left = std::min(c.left, x);
         c.right = std::max(c.right, x);
@@ -109,13 +111,25 @@ TEST(Snapshot, AircraftWhereTheFastRendererDrawsIt) {
   Image fast, still;
   ASSERT_TRUE(ReadPng(dir + "/fast/frame_00002.png", &fast));
   ASSERT_TRUE(ReadPng(dir + "/still.png", &still));
-  const Covered a = RedCover(fast), b = RedCover(still);
+  auto red = [](Rgb p) { return p.r > 100 && p.r > p.g + 50 && p.r > p.b + 50; };
+  const Covered a = Cover(fast, red), b = Cover(still, red);
   ASSERT_GT(a.count, 1000) << "the aircraft is in the fast frame";
   EXPECT_NEAR(double(b.count), double(a.count), 0.1 * double(a.count));
   EXPECT_NEAR(b.left, a.left, 5);
   EXPECT_NEAR(b.right, a.right, 5);
   EXPECT_NEAR(b.top, a.top, 5);
   EXPECT_NEAR(b.bottom, a.bottom, 5);
+  // The backdrop's sky ends at the same row, and the airfield picture's asphalt (dark
+  // grey; far away some small grey details share it) covers about as much.
+  auto sky = [](Rgb p) { return p.r > 200 && p.g > 150 && p.g < 200 && p.b > 120 && p.b < 170; };
+  auto asphalt = [](Rgb p) { return p.r >= 50 && p.r <= 70 && p.r == p.g && p.b >= 60 && p.b <= 72; };
+  const Covered skyFast = Cover(fast, sky), skyStill = Cover(still, sky);
+  ASSERT_GT(skyFast.count, 10000) << "sky in the fast frame";
+  EXPECT_NEAR(double(skyStill.count), double(skyFast.count), 0.05 * double(skyFast.count));
+  EXPECT_NEAR(skyStill.bottom, skyFast.bottom, 5);
+  const Covered asphaltFast = Cover(fast, asphalt), asphaltStill = Cover(still, asphalt);
+  ASSERT_GT(asphaltFast.count, 10000) << "runway in the fast frame";
+  EXPECT_NEAR(double(asphaltStill.count), double(asphaltFast.count), 0.15 * double(asphaltFast.count));
 }
 
 TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
