@@ -142,3 +142,7 @@ int PfScaleFrames();
 // kept for the stand-in's exit status. PfRunFailed is 1 after a report.
 void PfReportFailure(const char* line);
 int PfRunFailed();
+
+// --- stills ---------------------------------------------------------------------------------
+// File formats of a still of the show (the image writers' numbers, and PNG).
+enum { PF_STILL_TIFF = 0, PF_STILL_BMP = 1, PF_STILL_PPM = 2, PF_STILL_PNG = 3 };
