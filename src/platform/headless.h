@@ -41,6 +41,11 @@ void PfHeadlessSetFrameHook(void (*hook)(const unsigned char* rgb, int width, in
                                          void* user),
                             void* user);
 
+// Feeds the virtual window one input message (Win32 numbers and layouts, positions in
+// window coordinates, the menu bar's rows included), as a user's key or mouse would; the
+// toolkit takes it through PfTakeWindowMessage.
+void PfHeadlessPostMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
+
 // Leaves the headless backend's virtual clock for the real one (wall-clock milliseconds,
 // real sleeps), keeping everything else headless (tests of frame pacing).
 void PfUseRealClock();

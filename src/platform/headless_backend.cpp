@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct HeadlessState {
   // A scaled blit: the picture as 0x00BBGGRR words, and scaled to its size in the window.
   PfScaler scaler;
   std::vector<uint32_t> picture, scaled;
+  std::deque<PfWindowMessage> input;  // fed by PfHeadlessPostMessage, oldest first
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
   long erases = 0;                   // PfFillWindowBlack calls since the open
@@ -60,7 +62,8 @@ static void ResetLocked(const PfHeadlessConfig& config) {
   if (hs.config.width < 0) hs.config.width = 0;
   if (hs.config.height < 0) hs.config.height = 0;
   if (hs.config.every < 1) hs.config.every = 1;
-  hs.window.palette = nullptr;
+  hs.window = PfWindowRec{};
+  hs.input.clear();
   hs.image.assign(static_cast<size_t>(hs.config.width) * hs.config.height * 3, 0);
   hs.pending.waiting = false;
   hs.frames = 0;
@@ -348,12 +351,61 @@ static void HeadlessSpin() {
     AdvanceClock(1);
 }
 
+// The virtual window becomes the toolkit's, resized to the asked size.
+static PfWindow HeadlessOpenClassWindow(const char*, int width, int height) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  PfHeadlessConfig config = hs.opened ? hs.config : PfHeadlessConfig();
+  config.width = width;
+  config.height = height;
+  ResetLocked(config);
+  return &hs.window;
+}
+
+static void HeadlessCloseClassWindow(PfWindow) {}
+
+static int HeadlessNextWindowMessage(PfWindowMessage* message) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  if (hs.input.empty()) return 0;
+  *message = hs.input.front();
+  hs.input.pop_front();
+  return 1;
+}
+
+// Straight into the image, after the frame that waits: a menu is drawn over the frame.
+static void HeadlessPaint(PfWindow, PfSurface surface, int width, int height, int x, int y) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  if (!surface || surface->bits != 16) return;
+  ConvertPendingLocked();
+  for (int row = 0; row < height && row < surface->height; row++) {
+    const int windowY = y + row;
+    if (windowY < 0 || windowY >= hs.config.height) continue;
+    const unsigned short* in = reinterpret_cast<const unsigned short*>(surface->pixels + static_cast<long>(row) * surface->stride);
+    for (int col = 0; col < width && col < surface->width; col++) {
+      const int windowX = x + col;
+      if (windowX < 0 || windowX >= hs.config.width) continue;
+      const unsigned r = (in[col] >> 10) & 31, g = (in[col] >> 5) & 31, b = in[col] & 31;
+      unsigned char* out = &hs.image[(static_cast<size_t>(windowY) * hs.config.width + windowX) * 3];
+      out[0] = static_cast<unsigned char>((r << 3) | (r >> 2));
+      out[1] = static_cast<unsigned char>((g << 3) | (g >> 2));
+      out[2] = static_cast<unsigned char>((b << 3) | (b >> 2));
+    }
+  }
+}
+
 static const PfBackend kHeadlessBackend = {
-    HeadlessGetWindowRect, HeadlessDisplayBits,  HeadlessFillWindowBlack,
-    HeadlessHalftonePalette, HeadlessBlit,       HeadlessPeekMessage,
-    HeadlessGetKeyboardState, HeadlessGetCursorPos, HeadlessMillis,
-    HeadlessSleep,         HeadlessSpin,
+    HeadlessGetWindowRect,   HeadlessDisplayBits,      HeadlessFillWindowBlack,
+    HeadlessHalftonePalette, HeadlessBlit,             HeadlessPeekMessage,
+    HeadlessGetKeyboardState, HeadlessGetCursorPos,    HeadlessMillis,
+    HeadlessSleep,           HeadlessSpin,             HeadlessOpenClassWindow,
+    HeadlessCloseClassWindow, HeadlessNextWindowMessage, HeadlessPaint,
 };
+
+void PfHeadlessPostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  EnsureOpenLocked();
+  hs.input.push_back({&hs.window, message, wParam, lParam});
+}
 
 const PfBackend* PfHeadlessBackend() { return &kHeadlessBackend; }
 

@@ -91,6 +91,74 @@ void PfGetKeyboardState(unsigned char state[256]);
 // Cursor position in the window's client coordinates.
 void PfGetCursorPos(PfWindow window, int* x, int* y);
 
+// --- toolkit windows ------------------------------------------------------------------
+// Windows of a registered class with a menu bar, for interactive programs (the window
+// toolkit). Their messages carry Win32's numbers and parameter layouts on every platform:
+// mouse positions in lParam (x low 16 bits, y high, client coordinates), button states
+// in wParam (bit 0 left, bit 1 right), a command id in wParam's low 16 bits.
+enum : unsigned {
+  PF_WM_DESTROY = 0x0002,
+  PF_WM_SIZE = 0x0005,
+  PF_WM_PAINT = 0x000F,
+  PF_WM_CLOSE = 0x0010,
+  PF_WM_QUIT = 0x0012,
+  PF_WM_KEYDOWN = 0x0100,
+  PF_WM_SYSKEYDOWN = 0x0104,
+  PF_WM_COMMAND = 0x0111,
+  PF_WM_SYSCOMMAND = 0x0112,
+  PF_WM_MOUSEMOVE = 0x0200,
+  PF_WM_LBUTTONDOWN = 0x0201,
+  PF_WM_LBUTTONUP = 0x0202,
+  PF_WM_LBUTTONDBLCLK = 0x0203,
+  PF_WM_RBUTTONDOWN = 0x0204,
+  PF_WM_RBUTTONUP = 0x0205,
+  PF_WM_RBUTTONDBLCLK = 0x0206,
+};
+enum : unsigned { PF_MK_LBUTTON = 0x0001, PF_MK_RBUTTON = 0x0002 };
+struct PfWindowMessage {
+  PfWindow window;  // null for a message of the thread (the quit message)
+  unsigned message;
+  uintptr_t wParam;
+  intptr_t lParam;
+};
+typedef intptr_t (*PfWindowProc)(PfWindow window, unsigned message, uintptr_t wParam,
+                                 intptr_t lParam);
+// A menu bar or a pop-up menu.
+typedef struct PfMenuRec* PfMenu;
+
+// Registers a window class whose windows send their messages to proc. A class registered
+// already counts as success. instance is the module's instance handle (null: this
+// process's own).
+int PfRegisterWindowClass(const char* name, PfWindowProc proc, void* instance);
+// Creates and shows a window of a registered class, its client area width x height
+// pixels below the menu bar (null: no menu bar); null on failure.
+PfWindow PfCreateClassWindow(const char* className, const char* title, int width, int height,
+                             PfMenu menuBar);
+// What a window does with a message its procedure leaves alone (a close request destroys
+// the window).
+intptr_t PfDefaultWindowProc(PfWindow window, unsigned message, uintptr_t wParam,
+                             intptr_t lParam);
+// Takes the next waiting message of the calling thread's windows; 0 when none is left.
+int PfTakeWindowMessage(PfWindowMessage* message);
+// Translates the message (menu mnemonics, characters) and hands it to its window's
+// procedure.
+void PfDispatchWindowMessage(const PfWindowMessage* message);
+// Posts the quit message with the code to the calling thread.
+void PfPostQuit(int code);
+// Destroys the window; its procedure receives PF_WM_DESTROY before this returns.
+void PfDestroyWindow(PfWindow window);
+// Mouse capture: the window keeps receiving the mouse while a button is held outside it.
+void PfCaptureMouse(PfWindow window);
+void PfReleaseMouse();
+// Menus: a bar, pop-up menus appended to it under titles, items that send PF_WM_COMMAND
+// with their id. An item text's "&x" makes x its mnemonic. Null or 0 on failure.
+PfMenu PfCreateMenuBar();
+PfMenu PfCreatePopupMenu();
+int PfAppendMenuItem(PfMenu popup, unsigned id, const char* text);
+int PfAppendPopupMenu(PfMenu bar, PfMenu popup, const char* title);
+// Puts the menu bar on the window and draws it.
+void PfSetWindowMenu(PfWindow window, PfMenu menuBar);
+
 // --- messages to the user -----------------------------------------------------------
 // A message box with one OK button; caption null means the default caption.
 void PfMessageBox(const char* text, const char* caption);

@@ -14,12 +14,18 @@ static const PfBackend* Current() {
   return backend ? backend : PfHeadlessBackend();
 }
 
+const PfBackend* PfCurrentBackend() { return Current(); }
+
 void PfSetBackend(const PfBackend* backend) {
   currentBackend.store(backend, std::memory_order_release);
 }
 
+// A window with a menu bar reports the client area below the bar, and the bar keeps its
+// rows above every blit.
 int PfGetWindowRect(PfWindow window, PfRect* rect) {
-  return Current()->getWindowRect(window, rect);
+  if (!Current()->getWindowRect(window, rect)) return 0;
+  if (rect) rect->top += PfMenuBarRows(window);
+  return 1;
 }
 
 int PfDisplayBits(PfWindow window) { return Current()->displayBits(window); }
@@ -32,7 +38,9 @@ int PfHalftonePalette(PfWindow window, PfPaletteEntry entries[256]) {
 
 void PfBlit(PfWindow window, PfSurface surface, int width, int height, int x, int y, int outWidth,
             int outHeight) {
-  Current()->blit(window, surface, width, height, x, y, outWidth, outHeight);
+  const int rows = PfMenuBarRows(window);
+  Current()->blit(window, surface, width, height, x, y + rows, outWidth, outHeight);
+  if (rows) PfPaintMenu(window);
 }
 
 int PfPeekMessage(PfMessage* message) { return Current()->peekMessage(message); }

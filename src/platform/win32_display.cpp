@@ -42,13 +42,17 @@ static BYTE Component(int value) {
 }
 
 // --- windows ---------------------------------------------------------------------------------
+// The client area in screen coordinates: the whole window for the screen saver's
+// borderless windows, the part below the menu bar and inside the frame for a toolkit's.
 int PfGetWindowRect(PfWindow window, PfRect* rect) {
   RECT r;
-  if (!rect || !GetWindowRect(window, &r)) return 0;
-  rect->left = r.left;
-  rect->top = r.top;
-  rect->right = r.right;
-  rect->bottom = r.bottom;
+  if (!rect || !GetClientRect(window, &r)) return 0;
+  POINT corner = {0, 0};
+  ClientToScreen(window, &corner);
+  rect->left = corner.x;
+  rect->top = corner.y;
+  rect->right = corner.x + r.right;
+  rect->bottom = corner.y + r.bottom;
   return 1;
 }
 

@@ -19,6 +19,8 @@ struct PfX11Options {
   bool useRoot = false;           // PF_X11_INTO: the screen's root window
   unsigned long windowId = 0;     // PF_X11_INTO unless useRoot
   int displayBits = 0;            // what PfDisplayBits reports; 0: the visual's depth
+  const char* title = "Contrail";  // PF_X11_WINDOW
+  bool toolkit = false;           // PF_X11_WINDOW: input for the window toolkit (buttons, motion)
 };
 
 enum PfX11OpenResult { PF_X11_OK, PF_X11_NO_DISPLAY, PF_X11_BAD_WINDOW, PF_X11_BAD_VISUAL };
@@ -50,6 +52,10 @@ struct PfX11Event {
 // Takes the next event of the window thread's connection without blocking; 0 when none
 // is waiting.
 int PfX11NextEvent(PfX11Event* event);
+// Takes the next input of the window thread's connection as a toolkit window message
+// (positions in window coordinates); 0 when none is waiting. The toolkit reads its window
+// only through this, the stand-in only through PfX11NextEvent.
+int PfX11NextWindowMessage(PfWindowMessage* message);
 // 1 while the window still exists.
 int PfX11WindowAlive();
 // The pointer's position in root coordinates (window thread).

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ipc.h>
@@ -324,8 +325,8 @@ void FillAround(Connection& c, int x, int y, int width, int height) {
   XFillRectangles(c.display, c.window, c.gc, bands, 4);
 }
 
-void X11Blit(PfWindow, PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
-  PfX11CountFrame();
+// Puts the surface's width x height pixels at (x, y), scaled to outWidth x outHeight.
+void Put(PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
   Connection* c = Current();
   if (!c || !surface || !surface->pixels || (surface->bits != 8 && surface->bits != 16)) return;
   bool scaled = outWidth > width && outHeight > height && outWidth <= 16384 && outHeight <= 16384;
@@ -358,6 +359,32 @@ void X11Blit(PfWindow, PfSurface surface, int width, int height, int x, int y, i
   XSync(c->display, False);
   PfX11TakeError();
 }
+
+void X11Blit(PfWindow, PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
+  PfX11CountFrame();
+  Put(surface, width, height, x, y, outWidth, outHeight);
+}
+
+void X11Paint(PfWindow, PfSurface surface, int width, int height, int x, int y) {
+  Put(surface, width, height, x, y, width, height);
+}
+
+PfWindow X11OpenClassWindow(const char* title, int width, int height) {
+  PfX11Options options;
+  options.width = width;
+  options.height = height;
+  options.title = title;
+  options.toolkit = true;
+  PfWindow window = nullptr;
+  char error[256];
+  if (PfX11Open(options, &window, error, sizeof error) != PF_X11_OK) {
+    fprintf(stderr, "%s\n", error);
+    return nullptr;
+  }
+  return window;
+}
+
+void X11CloseClassWindow(PfWindow) { PfX11Close(); }
 
 // A thread without windows of its own has no messages and no keys down.
 int X11PeekMessage(PfMessage*) { return 0; }
@@ -393,6 +420,7 @@ const PfBackend kX11Backend = {
     X11GetWindowRect,    X11DisplayBits, X11FillWindowBlack, X11HalftonePalette,
     X11Blit,             X11PeekMessage, X11GetKeyboardState, X11GetCursorPos,
     PfWallMillis,        PfWallSleep,    PfWallSpin,
+    X11OpenClassWindow,  X11CloseClassWindow, PfX11NextWindowMessage, X11Paint,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -97,12 +98,14 @@ static Window CreateOwnWindow(const PfX11Options& options, int screen) {
     if (options.x >= 0) x = options.x;
     if (options.y >= 0) y = options.y;
     attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask;
+    if (options.toolkit)
+      attributes.event_mask |= ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   }
   Window window = XCreateWindow(xs.display, root, x, y, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                                 CopyFromParent, mask, &attributes);
   if (options.mode == PF_X11_WINDOW) {
-    XStoreName(xs.display, window, "Contrail");
+    XStoreName(xs.display, window, options.title);
     XClassHint hint;
     hint.res_name = const_cast<char*>("contrail");
     hint.res_class = const_cast<char*>("Contrail");
@@ -310,3 +313,99 @@ unsigned long PfX11WindowId() { return xs.window; }
 int PfX11DisplayBitsOverride() { return xs.displayBits; }
 long PfX11FrameCount() { return xs.frames; }
 void PfX11CountFrame() { xs.frames++; }
+
+// --- toolkit input -------------------------------------------------------------------------------
+// The virtual-key code of a key symbol; 0 for keys the library has no code for.
+static unsigned VirtualKeyOf(KeySym symbol) {
+  if (symbol >= XK_a && symbol <= XK_z) return static_cast<unsigned>(symbol - XK_a + 'A');
+  if (symbol >= XK_A && symbol <= XK_Z) return static_cast<unsigned>(symbol - XK_A + 'A');
+  if (symbol >= XK_0 && symbol <= XK_9) return static_cast<unsigned>(symbol - XK_0 + '0');
+  if (symbol >= XK_F1 && symbol <= XK_F12) return static_cast<unsigned>(symbol - XK_F1 + 0x70);
+  static const struct {
+    KeySym symbol;
+    unsigned code;
+  } kKeys[] = {
+      {XK_BackSpace, 0x08}, {XK_Tab, 0x09},       {XK_Return, 0x0D},    {XK_KP_Enter, 0x0D},
+      {XK_Shift_L, 0x10},   {XK_Shift_R, 0x10},   {XK_Control_L, 0x11}, {XK_Control_R, 0x11},
+      {XK_Escape, 0x1B},    {XK_space, 0x20},     {XK_Page_Up, 0x21},   {XK_Page_Down, 0x22},
+      {XK_End, 0x23},       {XK_Home, 0x24},      {XK_Left, 0x25},      {XK_Up, 0x26},
+      {XK_Right, 0x27},     {XK_Down, 0x28},      {XK_Insert, 0x2D},    {XK_Delete, 0x2E},
+  };
+  for (const auto& key : kKeys)
+    if (key.symbol == symbol) return key.code;
+  return 0;
+}
+
+static intptr_t PositionWord(int x, int y) {
+  return (static_cast<intptr_t>(y & 0xFFFF) << 16) | (x & 0xFFFF);
+}
+
+// Button states as a mouse message's wParam: the state before the event, with the event's
+// own button added (press) or taken away (release).
+static uintptr_t ButtonWord(unsigned state, unsigned button, bool press) {
+  const uintptr_t left = PF_MK_LBUTTON, right = PF_MK_RBUTTON;
+  uintptr_t word = ((state & Button1Mask) ? left : 0) | ((state & Button3Mask) ? right : 0);
+  const uintptr_t own = button == Button1 ? left : button == Button3 ? right : 0;
+  return press ? (word | own) : (word & ~own);
+}
+
+int PfX11NextWindowMessage(PfWindowMessage* out) {
+  if (!xs.display) return 0;
+  while (XPending(xs.display) > 0) {
+    XEvent event;
+    XNextEvent(xs.display, &event);
+    *out = PfWindowMessage{&xs.record, 0, 0, 0};
+    switch (event.type) {
+      case Expose:
+        if (event.xexpose.window != xs.window || event.xexpose.count != 0) break;
+        out->message = PF_WM_PAINT;
+        return 1;
+      case KeyPress: {
+        const unsigned code = VirtualKeyOf(XLookupKeysym(&event.xkey, 0));
+        if (!code) break;
+        out->message = (event.xkey.state & Mod1Mask) ? PF_WM_SYSKEYDOWN : PF_WM_KEYDOWN;
+        out->wParam = code;
+        return 1;
+      }
+      case ButtonPress:
+      case ButtonRelease: {
+        const bool press = event.type == ButtonPress;
+        const unsigned button = event.xbutton.button;
+        if (button != Button1 && button != Button3) break;
+        if (button == Button1)
+          out->message = press ? PF_WM_LBUTTONDOWN : PF_WM_LBUTTONUP;
+        else
+          out->message = press ? PF_WM_RBUTTONDOWN : PF_WM_RBUTTONUP;
+        out->wParam = ButtonWord(event.xbutton.state, button, press);
+        out->lParam = PositionWord(event.xbutton.x, event.xbutton.y);
+        return 1;
+      }
+      case MotionNotify:
+        out->message = PF_WM_MOUSEMOVE;
+        out->wParam = ButtonWord(event.xmotion.state, 0, true);
+        out->lParam = PositionWord(event.xmotion.x, event.xmotion.y);
+        return 1;
+      case ClientMessage:
+        if (event.xclient.message_type != xs.wmProtocols ||
+            static_cast<Atom>(event.xclient.data.l[0]) != xs.wmDeleteWindow)
+          break;
+        out->message = PF_WM_CLOSE;
+        return 1;
+      case DestroyNotify:
+        if (event.xdestroywindow.window == xs.window) xs.gone = true;
+        break;
+      case ConfigureNotify: {
+        if (event.xconfigure.window != xs.window) break;
+        const bool resized = event.xconfigure.width != xs.width || event.xconfigure.height != xs.height;
+        TakeGeometry(event.xconfigure.width, event.xconfigure.height);
+        if (!resized) break;
+        out->message = PF_WM_SIZE;
+        out->lParam = PositionWord(event.xconfigure.width, event.xconfigure.height);
+        return 1;
+      }
+      default:
+        break;
+    }
+  }
+  return 0;
+}

@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "anim/anim.h"
 #include "shell/shell.h"
+#include "toolkit/toolkit.h"
 
 // --- window-thread state -----------------------------------------------------------------
 // The one render thread, or null. Written only by the window thread.
@@ -28,6 +29,7 @@ LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       // A second creation without a thread in between must not strand the frame buffer
       // of the first; destroying an unbound device does nothing.
       DzDestroyDevice();
+      DzHtSetInstance(PfInstance());
       DzBindWindow(window);
       break;
     case WM_DESTROY:

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "toolkit/toolkit.h"
 
 // --- start-up state (render thread) ---------------------------------------------------
 // The main work area of the render state.
@@ -17,6 +18,7 @@ int DzStartup() {
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
   DzSetShadMode(DZ_SHADE_LIT);
+  DzHtResetHooks();
   return 1;
 }
 

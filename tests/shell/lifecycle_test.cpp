@@ -12,6 +12,7 @@
 
 #include "platform/headless.h"
 #include "shell/shell.h"
+#include "toolkit/toolkit.h"
 #include "support/support.h"
 
 namespace {
@@ -173,6 +174,30 @@ TEST(Lifecycle, OneAnimationPlaysAgainAndAgainUntilDestroy) {
 TEST(Lifecycle, ConfigurationHooksAnswerNothing) {
   EXPECT_EQ(ScreenSaverConfigureDialog(nullptr, WM_INITDIALOG, 0, 0), FALSE);
   EXPECT_EQ(RegisterDialogClasses(nullptr), TRUE);
+}
+
+}  // namespace
+
+namespace {
+
+int toolkitHookCalls = 0;
+void CountRedraw() { toolkitHookCalls++; }
+void CountButton(int, const DzHtMouse*) { toolkitHookCalls++; }
+
+// A program that used the toolkit before the saver starts leaves no hook behind.
+TEST(Lifecycle, StartupPutsTheToolkitHooksBack) {
+  PfWindow window = PfHeadlessOpen(PfHeadlessConfig());
+  DzHtSetRedrawHook(CountRedraw);
+  DzHtSetLeftButtonHook(CountButton);
+  DzStartup();
+  DzHtWindowProc(window, PF_WM_PAINT, 0, 0);
+  DzHtWindowProc(window, PF_WM_LBUTTONDOWN, PF_MK_LBUTTON, 0);
+  EXPECT_EQ(toolkitHookCalls, 0);
+  // The hooks did work before the start-up.
+  DzHtSetRedrawHook(CountRedraw);
+  DzHtWindowProc(window, PF_WM_PAINT, 0, 0);
+  EXPECT_EQ(toolkitHookCalls, 1);
+  DzHtResetHooks();
 }
 
 }  // namespace
