@@ -189,5 +189,8 @@ int ArGetZoom(float* zoomX, float* zoomY, const ArAnimation* animation, int came
 // field the backdrop, grid and ground pictures, else the grid; shadows, the field's
 // scenery, objects, smoke, flush.
 void ArDrawFrame(ArAnimation* animation, DzField* field);
+// The same seen from the file's camera number `camera` (ArDrawFrame shows camera 0, the
+// screen saver's view).
+void ArDrawFrameFrom(ArAnimation* animation, DzField* field, int camera);
 int ArObjectCount(const ArAnimation* animation);
 int ArObjectShapeKind(const ArAnimation* animation, int object);

@@ -259,11 +259,12 @@ void ArDrawObjects(ArAnimation* animation) {
   }
 }
 
-void ArDrawFrame(ArAnimation* animation, DzField* field) {
-  // The first camera of the file is the one shown. When it cannot be had, the view of the
-  // previous frame stays.
+void ArDrawFrame(ArAnimation* animation, DzField* field) { ArDrawFrameFrom(animation, field, 0); }
+
+void ArDrawFrameFrom(ArAnimation* animation, DzField* field, int camera) {
+  // When the camera cannot be had, the view of the previous frame stays.
   DzPosAtt eye;
-  if (ArGetCameraPose(&eye, animation, 0)) {
+  if (ArGetCameraPose(&eye, animation, camera)) {
     // Rebuilt from its forward and up vectors: the same rotation, in the normalised form
     // (pitch within +-90 degrees) that the backdrop's horizon test expects.
     DzTurnAttitude(&eye.attitude, &eye.attitude, 0, 0);
@@ -272,7 +273,7 @@ void ArDrawFrame(ArAnimation* animation, DzField* field) {
     eye = animation->lastEye;
   }
   float zoomX = 1, zoomY = 1;
-  if (ArGetZoom(&zoomX, &zoomY, animation, 0)) {
+  if (ArGetZoom(&zoomX, &zoomY, animation, camera)) {
     animation->lastZoomX = zoomX, animation->lastZoomY = zoomY;
   } else {
     zoomX = animation->lastZoomX, zoomY = animation->lastZoomY;

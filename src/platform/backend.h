@@ -32,6 +32,7 @@ struct PfBackend {
   void (*closeClassWindow)(PfWindow window);
   int (*nextWindowMessage)(PfWindowMessage* message);
   void (*paint)(PfWindow window, PfSurface surface, int width, int height, int x, int y);
+  void (*setTitle)(PfWindow window, const char* title);
 };
 
 // Makes the backend current; every seam call from then on goes to it.

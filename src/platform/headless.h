@@ -46,6 +46,9 @@ void PfHeadlessSetFrameHook(void (*hook)(const unsigned char* rgb, int width, in
 // toolkit takes it through PfTakeWindowMessage.
 void PfHeadlessPostMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 
+// The toolkit window's title as last set.
+std::string PfHeadlessTitle();
+
 // Leaves the headless backend's virtual clock for the real one (wall-clock milliseconds,
 // real sleeps), keeping everything else headless (tests of frame pacing).
 void PfUseRealClock();

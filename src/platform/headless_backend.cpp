@@ -40,6 +40,7 @@ struct HeadlessState {
   // A scaled blit: the picture as 0x00BBGGRR words, and scaled to its size in the window.
   PfScaler scaler;
   std::vector<uint32_t> picture, scaled;
+  std::string title;                 // the toolkit window's title
   std::deque<PfWindowMessage> input;  // fed by PfHeadlessPostMessage, oldest first
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
@@ -352,8 +353,9 @@ static void HeadlessSpin() {
 }
 
 // The virtual window becomes the toolkit's, resized to the asked size.
-static PfWindow HeadlessOpenClassWindow(const char*, int width, int height) {
+static PfWindow HeadlessOpenClassWindow(const char* title, int width, int height) {
   std::lock_guard<std::mutex> guard(hs.lock);
+  hs.title = title;
   PfHeadlessConfig config = hs.opened ? hs.config : PfHeadlessConfig();
   config.width = width;
   config.height = height;
@@ -393,13 +395,24 @@ static void HeadlessPaint(PfWindow, PfSurface surface, int width, int height, in
   }
 }
 
+static void HeadlessSetTitle(PfWindow, const char* title) {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  hs.title = title;
+}
+
 static const PfBackend kHeadlessBackend = {
     HeadlessGetWindowRect,   HeadlessDisplayBits,      HeadlessFillWindowBlack,
     HeadlessHalftonePalette, HeadlessBlit,             HeadlessPeekMessage,
     HeadlessGetKeyboardState, HeadlessGetCursorPos,    HeadlessMillis,
     HeadlessSleep,           HeadlessSpin,             HeadlessOpenClassWindow,
     HeadlessCloseClassWindow, HeadlessNextWindowMessage, HeadlessPaint,
+    HeadlessSetTitle,
 };
+
+std::string PfHeadlessTitle() {
+  std::lock_guard<std::mutex> guard(hs.lock);
+  return hs.title;
+}
 
 void PfHeadlessPostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
   std::lock_guard<std::mutex> guard(hs.lock);

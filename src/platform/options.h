@@ -1,6 +1,8 @@
 // Internal to src/platform/: the Linux stand-in's command line.
 #pragma once
 
+#include <string>
+
 #if !defined(_WIN32)
 // --- the stand-in's command line ---------------------------------------------------------------
 enum PfSaverMode {
@@ -46,4 +48,8 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
                                   PfSaverOptions* options, char* error, int errorSize);
 // The usage text for -h / --help.
 const char* PfSaverUsage();
+// The directory that stands for the system directory (the show): dataDir when it is one,
+// else the show installed beside the program or at the configured prefix, else the build
+// tree's; empty when none exists.
+std::string PfShowDirectory(const char* dataDir);
 #endif  // !_WIN32

@@ -156,6 +156,8 @@ PfMenu PfCreateMenuBar();
 PfMenu PfCreatePopupMenu();
 int PfAppendMenuItem(PfMenu popup, unsigned id, const char* text);
 int PfAppendPopupMenu(PfMenu bar, PfMenu popup, const char* title);
+// Sets the window's title.
+void PfSetWindowTitle(PfWindow window, const char* title);
 // Puts the menu bar on the window and draws it.
 void PfSetWindowMenu(PfWindow window, PfMenu menuBar);
 

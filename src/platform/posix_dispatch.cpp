@@ -56,3 +56,7 @@ uint32_t PfMillis() { return Current()->millis(); }
 void PfSleep(uint32_t ms) { Current()->sleep(ms); }
 
 void PfSpin() { Current()->spin(); }
+
+void PfSetWindowTitle(PfWindow window, const char* title) {
+  if (title) Current()->setTitle(window, title);
+}

@@ -44,6 +44,17 @@ static std::string Shown(const std::string& text) {
   return shown;
 }
 
+// Where the mnemonic letter stands in the shown text; -1 when it has none.
+static int MnemonicColumn(const std::string& text) {
+  int column = 0;
+  for (size_t i = 0; i < text.size(); i++, column++) {
+    if (text[i] != '&' || i + 1 >= text.size()) continue;
+    if (text[i + 1] != '&') return column;
+    i++;
+  }
+  return -1;
+}
+
 // The upper-case mnemonic: the letter after a single "&", else (titles) the first letter.
 static int Mnemonic(const std::string& text, bool firstLetter) {
   for (size_t i = 0; i + 1 < text.size(); i++) {
@@ -173,7 +184,12 @@ void PfPaintMenu(PfWindow window) {
     const bool lit = i == open.highlight;
     if (lit) FillRect(popup, 1, top, box.width - 2, ITEM_HEIGHT, selected);
     const int shade = lit ? 255 : 0;
-    PfDrawText(popup, ITEM_PAD, top + 2, Shown(box.menu->items[static_cast<size_t>(i)].text).c_str(), shade, shade, shade);
+    const std::string& text = box.menu->items[static_cast<size_t>(i)].text;
+    PfDrawText(popup, ITEM_PAD, top + 2, Shown(text).c_str(), shade, shade, shade);
+    const int column = MnemonicColumn(text);
+    if (column >= 0)
+      FillRect(popup, ITEM_PAD + column * PF_FONT_WIDTH, top + 2 + PF_FONT_HEIGHT - 2, PF_FONT_WIDTH, 1,
+               Rgb555(shade, shade, shade));
   }
   PutSurface(window, popup, box.left, box.top);
   PfDestroySurface(popup);

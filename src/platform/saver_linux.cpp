@@ -85,31 +85,6 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
-// The directory that stands for the system directory: --data; else the show installed
-// beside the program (<prefix>/bin/../share/contrail, or from the xscreensaver hack's
-// <prefix>/libexec/xscreensaver/), so that an installed tree can move; else the prefix
-// configured at build time; else the build tree's copy. Empty when none exists.
-std::string DataDirectory(const PfSaverOptions& options) {
-  std::string chosen;
-  if (options.dataDir) {
-    if (IsDirectory(options.dataDir)) chosen = options.dataDir;
-  } else {
-    const std::string folder = ProgramFolder();
-    std::string candidates[] = {folder.empty() ? "" : folder + "/../share/contrail",
-                                folder.empty() ? "" : folder + "/../../share/contrail", CONTRAIL_DATA_DIR,
-                                CONTRAIL_BUILD_DATA_DIR};
-    for (const std::string& candidate : candidates) {
-      if (IsDirectory(candidate.c_str())) {
-        chosen = candidate;
-        break;
-      }
-    }
-  }
-  if (chosen.empty()) return chosen;
-  char resolved[PATH_MAX];
-  return realpath(chosen.c_str(), resolved) ? std::string(resolved) : chosen;
-}
-
 void RecordHook(const unsigned char* rgb, int width, int height, void*) {
   PfRecordFrame(rgb, width, height);
 }
@@ -240,6 +215,32 @@ int Snapshot(const PfSaverOptions& options) {
 
 }  // namespace
 
+// The directory that stands for the system directory: --data; else the show installed
+// beside the program (<prefix>/bin/../share/contrail, or from the xscreensaver hack's
+// <prefix>/libexec/xscreensaver/), so that an installed tree can move; else the prefix
+// configured at build time; else the build tree's copy. Empty when none exists.
+std::string PfShowDirectory(const char* dataDir) {
+  std::string chosen;
+  if (dataDir) {
+    if (IsDirectory(dataDir)) chosen = dataDir;
+  } else {
+    const std::string folder = ProgramFolder();
+    std::string candidates[] = {folder.empty() ? "" : folder + "/../share/contrail",
+                                folder.empty() ? "" : folder + "/../../share/contrail", CONTRAIL_DATA_DIR,
+                                CONTRAIL_BUILD_DATA_DIR};
+    for (const std::string& candidate : candidates) {
+      if (IsDirectory(candidate.c_str())) {
+        chosen = candidate;
+        break;
+      }
+    }
+  }
+  if (chosen.empty()) return chosen;
+  char resolved[PATH_MAX];
+  return realpath(chosen.c_str(), resolved) ? std::string(resolved) : chosen;
+}
+
+
 LRESULT DefScreenSaverProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 HINSTANCE PfInstance() { return &instanceToken; }
@@ -266,7 +267,7 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
   }
   if (options.mode == PF_SAVER_PASSWORD) return 0;
 
-  std::string data = DataDirectory(options);
+  std::string data = PfShowDirectory(options.dataDir);
   if (data.empty()) {
     if (options.dataDir) return Complain(2, "data directory \"%s\" not found", options.dataDir);
     return Complain(2, "no data directory: neither %s nor %s exists (use --data DIR)",

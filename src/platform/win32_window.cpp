@@ -112,6 +112,10 @@ int PfAppendPopupMenu(PfMenu bar, PfMenu popup, const char* title) {
                                                                                                         : 0;
 }
 
+void PfSetWindowTitle(PfWindow window, const char* title) {
+  if (title) SetWindowTextA(window, title);
+}
+
 void PfSetWindowMenu(PfWindow window, PfMenu menuBar) {
   SetMenu(window, reinterpret_cast<HMENU>(menuBar));
   DrawMenuBar(window);

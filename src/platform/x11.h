@@ -56,6 +56,8 @@ int PfX11NextEvent(PfX11Event* event);
 // (positions in window coordinates); 0 when none is waiting. The toolkit reads its window
 // only through this, the stand-in only through PfX11NextEvent.
 int PfX11NextWindowMessage(PfWindowMessage* message);
+// Sets the title of the window of its own (window thread).
+void PfX11SetTitle(PfWindow window, const char* title);
 // 1 while the window still exists.
 int PfX11WindowAlive();
 // The pointer's position in root coordinates (window thread).

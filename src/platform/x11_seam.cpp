@@ -421,6 +421,7 @@ const PfBackend kX11Backend = {
     X11Blit,             X11PeekMessage, X11GetKeyboardState, X11GetCursorPos,
     PfWallMillis,        PfWallSleep,    PfWallSpin,
     X11OpenClassWindow,  X11CloseClassWindow, PfX11NextWindowMessage, X11Paint,
+    PfX11SetTitle,
 };
 
 }  // namespace

@@ -409,3 +409,9 @@ int PfX11NextWindowMessage(PfWindowMessage* out) {
   }
   return 0;
 }
+
+void PfX11SetTitle(PfWindow, const char* title) {
+  if (!xs.display || !xs.ownWindow) return;
+  XStoreName(xs.display, xs.window, title);
+  XFlush(xs.display);
+}

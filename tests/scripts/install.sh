@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The installed layout: `cmake --install` into a fresh prefix puts the program, the show,
-# the man page and the xscreensaver pieces where they belong; the installed program and
+# The installed layout: `cmake --install` into a fresh prefix puts the programs (the screen
+# saver and the viewer), the show, the man pages and the xscreensaver pieces where they belong; the installed program and
 # the hack play the installed show, also after the whole prefix has been moved.
 #   install.sh CONTRAIL_BINARY SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -9,7 +9,7 @@ prefix=$(mktemp -d)
 moved=$(mktemp -d)
 trap 'rm -rf "$prefix" "$moved"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/contrail libexec/xscreensaver/contrail share/contrail/zero_a1.mpa share/contrail/zero_ad.mpa \
+for f in bin/contrail bin/contrail-view share/man/man6/contrail-view.6.gz libexec/xscreensaver/contrail share/contrail/zero_a1.mpa share/contrail/zero_ad.mpa \
          share/contrail/jet.srf share/man/man6/contrail.6.gz share/doc/contrail/copyright share/xscreensaver/config/contrail.xml; do
   [ -e "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
