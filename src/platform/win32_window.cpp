@@ -15,6 +15,7 @@ static struct WindowState {
   struct {
     char name[CLASS_NAME_MAX];
     PfWindowProc proc;
+    HINSTANCE instance;  // the module the class was registered for
   } classes[MAX_CLASSES];
   int classCount;
   MSG last;
@@ -52,6 +53,7 @@ int PfRegisterWindowClass(const char* name, PfWindowProc proc, void* instance) {
   if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
   strcpy(ws.classes[ws.classCount].name, name);
   ws.classes[ws.classCount].proc = proc;
+  ws.classes[ws.classCount].instance = module;
   ws.classCount++;
   return 1;
 }
@@ -59,12 +61,16 @@ int PfRegisterWindowClass(const char* name, PfWindowProc proc, void* instance) {
 PfWindow PfCreateClassWindow(const char* className, const char* title, int width, int height,
                              PfMenu menuBar) {
   if (!className || width <= 0 || height <= 0) return nullptr;
+  HINSTANCE module = nullptr;
+  for (int i = 0; i < ws.classCount; i++)
+    if (strcmp(ws.classes[i].name, className) == 0) module = ws.classes[i].instance;
+  if (!module) return nullptr;
   const DWORD style = WS_OVERLAPPEDWINDOW;
   RECT frame = {0, 0, width, height};
   AdjustWindowRect(&frame, style, menuBar != nullptr);
   HWND window = CreateWindowA(className, title ? title : "", style, CW_USEDEFAULT, CW_USEDEFAULT,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              reinterpret_cast<HMENU>(menuBar), GetModuleHandleA(nullptr), nullptr);
+                              reinterpret_cast<HMENU>(menuBar), module, nullptr);
   if (!window) return nullptr;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);

@@ -56,6 +56,9 @@ int PfX11NextEvent(PfX11Event* event);
 // (positions in window coordinates); 0 when none is waiting. The toolkit reads its window
 // only through this, the stand-in only through PfX11NextEvent.
 int PfX11NextWindowMessage(PfWindowMessage* message);
+// The keyboard state the toolkit's input has shown (Shift, Control, Alt; bit 7 while
+// down); all up for a program that takes no toolkit input.
+void PfX11ToolkitKeyboard(unsigned char state[256]);
 // Sets the title of the window of its own (window thread).
 void PfX11SetTitle(PfWindow window, const char* title);
 // 1 while the window still exists.

@@ -386,11 +386,12 @@ PfWindow X11OpenClassWindow(const char* title, int width, int height) {
 
 void X11CloseClassWindow(PfWindow) { PfX11Close(); }
 
-// A thread without windows of its own has no messages and no keys down.
+// A thread without windows of its own has no messages; the keys down are those the
+// toolkit's input has shown (none in a program without it).
 int X11PeekMessage(PfMessage*) { return 0; }
 
 void X11GetKeyboardState(unsigned char state[256]) {
-  if (state) memset(state, 0, 256);
+  if (state) PfX11ToolkitKeyboard(state);
 }
 
 void X11GetCursorPos(PfWindow, int* x, int* y) {

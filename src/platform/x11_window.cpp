@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <atomic>
 #include <string>
@@ -349,12 +350,29 @@ static uintptr_t ButtonWord(unsigned state, unsigned button, bool press) {
   return press ? (word | own) : (word & ~own);
 }
 
+// The keyboard as the toolkit's input has shown it so far: Shift, Control and Alt (the
+// modifiers of the last key or pointer event, and the modifier key just pressed), as a
+// thread's keyboard state reflects the input it has taken. A thread that takes no toolkit
+// input (the screen saver's render thread) sees no key down.
+static unsigned char toolkitKeys[256];
+
+static void TakeModifiers(unsigned state, unsigned pressedCode) {
+  enum { VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12 };
+  toolkitKeys[VK_SHIFT] = (state & ShiftMask) || pressedCode == VK_SHIFT ? 0x80 : 0;
+  toolkitKeys[VK_CONTROL] = (state & ControlMask) || pressedCode == VK_CONTROL ? 0x80 : 0;
+  toolkitKeys[VK_MENU] = (state & Mod1Mask) ? 0x80 : 0;
+}
+
+void PfX11ToolkitKeyboard(unsigned char state[256]) { memcpy(state, toolkitKeys, sizeof toolkitKeys); }
+
 int PfX11NextWindowMessage(PfWindowMessage* out) {
   if (!xs.display) return 0;
   while (XPending(xs.display) > 0) {
     XEvent event;
     XNextEvent(xs.display, &event);
     *out = PfWindowMessage{&xs.record, 0, 0, 0};
+    if (event.type == ButtonPress || event.type == ButtonRelease) TakeModifiers(event.xbutton.state, 0);
+    if (event.type == MotionNotify) TakeModifiers(event.xmotion.state, 0);
     switch (event.type) {
       case Expose:
         if (event.xexpose.window != xs.window || event.xexpose.count != 0) break;
@@ -362,6 +380,7 @@ int PfX11NextWindowMessage(PfWindowMessage* out) {
         return 1;
       case KeyPress: {
         const unsigned code = VirtualKeyOf(XLookupKeysym(&event.xkey, 0));
+        TakeModifiers(event.xkey.state, code);
         if (!code) break;
         out->message = (event.xkey.state & Mod1Mask) ? PF_WM_SYSKEYDOWN : PF_WM_KEYDOWN;
         out->wParam = code;

@@ -206,6 +206,25 @@ TEST_F(Toolkit, RedrawOnPaintAndSizeAndCloseEndsTheLoop) {
   EXPECT_TRUE(seen.empty());
 }
 
+// The quit message belongs to the thread: the loop itself must see it, no window does.
+void PostQuitOnce() {
+  if (++idleCalls == 1) PfPostQuit(3);
+}
+
+TEST_F(Toolkit, AQuitMessageEndsTheLoop) {
+  DzHtOpenWindow(64, 48);
+  DzHtSetRedrawHook(Redraw);
+  PfWindowMessage stale;
+  while (PfTakeWindowMessage(&stale)) {
+  }
+  DzHtSetIdleHook(PostQuitOnce);
+  DzHtRun();
+  EXPECT_EQ(idleCalls, 1);
+  // Once quit, the loop does not start again.
+  DzHtRun();
+  EXPECT_EQ(idleCalls, 1);
+}
+
 TEST_F(Toolkit, TheMenuBarIsDrawnAboveTheFrame) {
   OpenWithMenus();
   int width = 0, height = 0;
