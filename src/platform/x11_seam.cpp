@@ -307,14 +307,17 @@ void ConvertScaled(Connection& c, const PfSurfaceRec* surface, int width, int he
                 outWidth, outHeight, target->bytes_per_line / 4);
 }
 
-// Fills the window outside the picture's rectangle black (the letterbox of a scaled blit).
-void FillAround(Connection& c, int x, int y, int width, int height) {
+// Fills the window outside the picture's rectangle black (the letterbox of a scaled blit),
+// leaving the rows of a menu bar to the menu.
+void FillAround(Connection& c, PfWindow window, int x, int y, int width, int height) {
   PfRect rect;
   if (!PfX11WindowRect(&rect)) return;
   const int windowWidth = rect.right - rect.left, windowHeight = rect.bottom - rect.top;
+  const int top = PfMenuBarRows(window);
   XSetForeground(c.display, c.gc, PixelOf(c, 0, 0, 0));
   XRectangle bands[4] = {
-      {0, 0, static_cast<unsigned short>(windowWidth), static_cast<unsigned short>(y > 0 ? y : 0)},
+      {0, static_cast<short>(top), static_cast<unsigned short>(windowWidth),
+       static_cast<unsigned short>(y > top ? y - top : 0)},
       {0, static_cast<short>(y + height), static_cast<unsigned short>(windowWidth),
        static_cast<unsigned short>(windowHeight > y + height ? windowHeight - y - height : 0)},
       {0, static_cast<short>(y), static_cast<unsigned short>(x > 0 ? x : 0), static_cast<unsigned short>(height)},
@@ -326,7 +329,7 @@ void FillAround(Connection& c, int x, int y, int width, int height) {
 }
 
 // Puts the surface's width x height pixels at (x, y), scaled to outWidth x outHeight.
-void Put(PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
+void Put(PfWindow window, PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
   Connection* c = Current();
   if (!c || !surface || !surface->pixels || (surface->bits != 8 && surface->bits != 16)) return;
   bool scaled = outWidth > width && outHeight > height && outWidth <= 16384 && outHeight <= 16384;
@@ -343,7 +346,7 @@ void Put(PfSurface surface, int width, int height, int x, int y, int outWidth, i
   if (!EnsureImage(*c, outWidth, outHeight)) return;
   if (scaled) {
     ConvertScaled(*c, surface, width, height, outWidth, outHeight);
-    FillAround(*c, x, y, outWidth, outHeight);
+    FillAround(*c, window, x, y, outWidth, outHeight);
   } else {
     Convert(*c, surface, width, height);
   }
@@ -360,13 +363,13 @@ void Put(PfSurface surface, int width, int height, int x, int y, int outWidth, i
   PfX11TakeError();
 }
 
-void X11Blit(PfWindow, PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
+void X11Blit(PfWindow window, PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
   PfX11CountFrame();
-  Put(surface, width, height, x, y, outWidth, outHeight);
+  Put(window, surface, width, height, x, y, outWidth, outHeight);
 }
 
-void X11Paint(PfWindow, PfSurface surface, int width, int height, int x, int y) {
-  Put(surface, width, height, x, y, width, height);
+void X11Paint(PfWindow window, PfSurface surface, int width, int height, int x, int y) {
+  Put(window, surface, width, height, x, y, width, height);
 }
 
 PfWindow X11OpenClassWindow(const char* title, int width, int height) {
