@@ -2,7 +2,8 @@
 # contrail-view on a virtual X display, as a person would use it: the window opens with the
 # menu bar over the playing show, a click on "Play" opens its menu, P pauses, Right steps
 # exactly one frame and Left steps back to the very same picture, and File > Quit ends it;
-# a file that does not load leaves the window up with the error in it.
+# C switches between a file's cameras; a file that does not load leaves the window up with
+# the error in it.
 # Screenshots are kept in <build>/tests/view_x11/.
 #
 # Arguments (from ctest): the contrail binary (contrail-view is beside it), the source dir,
@@ -107,6 +108,37 @@ status=$?
 viewer=
 [ "$status" = 0 ] || fail "contrail-view ended with status $status"
 
+# Cameras: the show's first file with a fixed camera added after its riding one. C goes to
+# the second camera (another picture of the same frame) and back to the first (the same
+# picture again).
+mkdir -p "$work/show"
+ln -s "$src"/data/* "$work/show/"
+sed 's/^END$/FXC 0 600 400 -2500\nEND/' "$src/data/zero_a1.mpa" >"$work/show/two_cameras.mpa"
+"$view" "$work/show/two_cameras.mpa" >"$work/cameras.log" 2>&1 &
+viewer=$!
+await_window '^contrail-view: Take-off'
+sleep 1
+xdotool key --window "$window" space
+sleep 0.5
+case "$(title)" in *"camera 1, paused"*) ;; *) fail "not paused on camera 1: \"$(title)\"" ;; esac
+shot camera1
+xdotool key --window "$window" c
+sleep 0.5
+case "$(title)" in *"camera 2, paused"*) ;; *) fail "C did not go to camera 2: \"$(title)\"" ;; esac
+shot camera2
+changed=$(compare -metric AE "$work/camera1.png" "$work/camera2.png" null: 2>&1)
+[ "${changed%% *}" -gt 1000 ] || fail "camera 2 shows the same picture ($changed pixels differ)"
+xdotool key --window "$window" c
+sleep 0.5
+case "$(title)" in *"camera 1, paused"*) ;; *) fail "C did not come back to camera 1: \"$(title)\"" ;; esac
+shot camera1again
+same=$(compare -metric AE "$work/camera1.png" "$work/camera1again.png" null: 2>&1)
+[ "${same%% *}" = 0 ] || fail "camera 1 looks different the second time ($same pixels)"
+xdotool key --window "$window" q
+for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$viewer" 2>/dev/null && fail "Q did not end the program"
+viewer=
+
 # A file that does not load: the window stays and says which file and why; Q quits.
 "$view" "$work/missing.mpa" >"$work/missing.log" 2>&1 &
 viewer=$!
@@ -120,4 +152,4 @@ xdotool key --window "$window" q
 for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$viewer" 2>/dev/null && fail "Q did not end the program"
 viewer=
-echo "contrail-view: menu bar, menu, pause, one-frame steps, quit and the load error work (frame $frame)"
+echo "contrail-view: menu bar, menu, pause, one-frame steps, cameras, quit and the load error work (frame $frame)"
