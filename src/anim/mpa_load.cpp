@@ -16,6 +16,7 @@
 #include "cache/cache.h"
 #include "files/files.h"
 #include "memory/memory.h"
+#include "platform/platform.h"
 
 enum { kLineSize = 128, kTopWords = 63, kBlockWords = 31, kPathSize = 256 };
 
@@ -670,7 +671,7 @@ int ArLoadMPAFile(ArAnimation* animation, DzField* field, const char* path) {
   char normalized[kPathSize];
   snprintf(normalized, sizeof normalized, "%s", path);
   DzNormalizePath(normalized, normalized);
-  FILE* file = fopen(normalized, "r");
+  FILE* file = PfOpenRegularFile(normalized);
   if (!file) return 0;
 
   // The directory stays set after the load: line lists loaded later resolve their names
