@@ -150,11 +150,6 @@ struct ArAnimation {
   float clock;  // seconds per tick
   int objectCount;
   ArObject* objects;
-  // Loading scratch, only while the file is read.
-  int scratchSegmentCount;
-  ArSegment* scratchSegments;
-  int completedObjects;
-  ArObject* scratchObjects;
   // Playback.
   float currentTime;
   DzVector lightPosition;

@@ -52,8 +52,9 @@ void DzGetFrameBuffer(DzFrameBuffer* out);
 DzFrameBuffer* DzFrameBufferPtr();
 void DzGetScreenSize(int* width, int* height);
 void DzBlitFrame();
-// Returns no sooner than 50 ms of the platform clock after its previous return, sleeping
-// rather than spinning; the seconds that passed since then.
+// Returns no sooner than the frame period (PfFramePeriodUs: 50 ms unless the program was
+// started with another) of the platform clock after its previous return, sleeping rather
+// than spinning; the seconds that passed since then.
 float DzWaitFrame();
 
 // --- palette and colour table --------------------------------------------------------------

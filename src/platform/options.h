@@ -28,6 +28,10 @@ struct PfSaverOptions {
   const char* recordFile = nullptr;
   const char* dataDir = nullptr;
   int bpp = 0;  // 0: the display's own
+  const char* displayName = nullptr;  // -display, else $DISPLAY
+  bool showFps = false;               // -fps
+  long delayUs = 50000;               // -delay: the frame period
+  bool scale = true;                  // false with --no-scale
 };
 
 enum PfParseResult { PF_PARSE_RUN, PF_PARSE_HELP, PF_PARSE_ERROR };

@@ -94,8 +94,12 @@ int DzProjectRadius(float radius, float z, float magnification);
 
 // --- render list and 3D primitives ------------------------------------------------------------------
 struct DzNode;  // a render-list node: header and a payload by type (render/node.h)
-// Empties the list (the nodes stay in the work areas until DzSetEye resets them).
+// Empties the list (the nodes stay in the work areas until DzSetEye resets them) and its
+// count of dropped primitives.
 void DzClearRenderList();
+// Queued primitives dropped because the work areas ran out since the list was last
+// emptied (DzSetEye starts each frame with an empty list).
+int DzDroppedPrimitives();
 // The farthest node; follow next for the drawing order. Null when empty.
 DzNode* DzFirstNode();
 // A node of the type inserted at the depth, colour black and payload unset; null when the

@@ -17,6 +17,8 @@ struct ArAnimation;
 struct DzField;
 int ArPlayOneMpa(ArAnimation* animation, DzField* field);
 void ArCleanup();
+// The main work area DzStartup installs, in bytes.
+enum { DZ_WORK_AREA_SIZE = 0x40000 };
 int DzStartup();
 void DzShowCheck(const char* text);
 
