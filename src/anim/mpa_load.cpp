@@ -295,6 +295,20 @@ static int LoadShape(ArObject* object, const char* name) {
   return 1;
 }
 
+// FLD: a package of that name in this file, else the field file beside the animation
+// through the registry. The name stays set when neither loads; the field is then empty in
+// the default colours. A field named earlier in the file is released first.
+static int LoadField(ArAnimation* animation, DzField* field, const char* name) {
+  if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+  snprintf(animation->fieldName, sizeof animation->fieldName, "%s", name);
+  if (ArPackageField(field, name)) return 1;
+  char path[kPathSize];
+  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) < int(sizeof path) && ArShareLoadField(field, path))
+    return 1;
+  *field = ArDefaultField();
+  return 0;
+}
+
 static void ObjectDefaults(ArObject* object) {
   memset(object, 0, sizeof *object);
   object->active = 1;
@@ -540,21 +554,8 @@ struct FileBlock {
   DzField* field;
 };
 
-// FLD: a package of that name in this file, else the field file beside the animation
-// through the registry. The name stays set when neither loads; the field is then empty in
-// the default colours. A field named earlier in the file is released first.
 static int SetField(FileBlock& block, const Statement& st) {
-  ArAnimation* animation = block.animation;
-  DzField* field = block.field;
-  const char* name = st.words[1];
-  if (animation->fieldName[0] != '\0') ArShareFreeField(field);
-  snprintf(animation->fieldName, sizeof animation->fieldName, "%s", name);
-  if (ArPackageField(field, name)) return 1;
-  char path[kPathSize];
-  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) < int(sizeof path) && ArShareLoadField(field, path))
-    return 1;
-  *field = ArDefaultField();
-  return 0;
+  return LoadField(block.animation, block.field, st.words[1]);
 }
 
 static int AddFixedCamera(FileBlock& block, const Statement& st) {
