@@ -671,20 +671,17 @@ int ArLoadMPAFile(ArAnimation* animation, DzField* field, const char* path) {
   char normalized[kPathSize];
   snprintf(normalized, sizeof normalized, "%s", path);
   DzNormalizePath(normalized, normalized);
-  FILE* file = PfOpenRegularFile(normalized);
+  // Opened as a line source that knows its directory, so that packages of this file (a
+  // field's text inline) name their files beside it too.
+  FILE* file = DzOpenSource(normalized);
   if (!file) return 0;
 
   // The directory stays set after the load: line lists loaded later resolve their names
   // in the directory of the last file.
   char name[kPathSize];
   DzSplitPath(mpaDirectory, name, normalized);
-  int result = 0;
-  if (DzPushSource()) {
-    DzSetSourceFile(file);
-    result = LoadFromSource(animation, field);
-    DzPopSource();
-  }
-  fclose(file);
+  const int result = LoadFromSource(animation, field);
+  DzCloseSource(file);
   return result;
 }
 

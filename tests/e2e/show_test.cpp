@@ -145,9 +145,9 @@ TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
     EXPECT_TRUE(seen[ColorValue(fb, field->ground) & 0x7FFF]) << "no ground";
     std::vector<DzColor> scenery;
     PictureColours(*field, &scenery);
-    int shown = 0;
-    for (DzColor c : scenery) shown += seen[ColorValue(fb, c) & 0x7FFF] ? 1 : 0;
-    EXPECT_GT(shown, 0) << "none of the airfield's pictures seen";
+    int picturesShown = 0;
+    for (DzColor c : scenery) picturesShown += seen[ColorValue(fb, c) & 0x7FFF] ? 1 : 0;
+    EXPECT_GT(picturesShown, 0) << "none of the airfield's pictures seen";
 
     for (int i = 0; i < animation->objectCount; ++i) {
       const ArObject& object = animation->objects[i];
