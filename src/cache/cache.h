@@ -34,9 +34,29 @@ enum {
 };
 
 // A loaded record of any kind, held by value: room for the largest. Each kind that the
-// registry holds adds its record here.
+// registry holds adds its record here; a kind whose loader lives above the cache (an
+// articulated model) copies its record in and out of the bytes, and checks that it fits.
 union ArShareRecord {
   DzSurfModel surf;
+  unsigned char bytes[sizeof(DzSurfModel)];
+};
+
+// What the registry needs of a kind. same() tells whether two records are copies of one
+// loaded resource, by what they point at. A kind whose users each hold a part of the
+// record alone (the node tree of an articulated model) also gives copy (a user's own copy
+// of a registered record: 1, or 0 when memory runs out), releaseCopy (frees what a user's
+// copy holds alone) and enter (called once as a record enters the registry); null for
+// kinds whose records are plain copies.
+struct ArShareKind {
+  int kind;         // registry kind code
+  int packageKind;  // what a package built as this kind records
+  int (*loadFile)(ArShareRecord* record, const char* path);
+  int (*loadLines)(ArShareRecord* record, const char* const* lines);
+  void (*release)(ArShareRecord* record);
+  int (*same)(const ArShareRecord* a, const ArShareRecord* b);
+  int (*copy)(ArShareRecord* out, const ArShareRecord* in);
+  void (*releaseCopy)(ArShareRecord* record);
+  void (*enter)(ArShareRecord* record);
 };
 
 struct ArShareEntry;  // one registry entry (cache/registry.cpp)
@@ -79,6 +99,15 @@ int ArShareLoadSurfLines(DzSurfModel* model, const char* const* lines);
 // Gives up one user of the model: frees its arrays when it was the last one, or at once
 // when the model is not in the registry. The record is cleared. Always 1.
 int ArShareFreeSurf(DzSurfModel* model);
+// The same three for a kind described by its row (kinds whose loaders live above the
+// cache): load through the registry (1, or 0 when the loader fails), release one user,
+// and build from a package of the top scope (1, or 0 when none or it fails to parse).
+int ArShareLoadKind(const ArShareKind* kind, ArShareRecord* record, const char* path);
+void ArShareFreeKind(const ArShareKind* kind, ArShareRecord* record);
+int ArPackageKind(const ArShareKind* kind, ArShareRecord* record, const char* name);
+// Counts one more user of the registered resource that record is a copy of. 1, or 0 when
+// the registry does not hold it.
+int ArShareAddUser(const ArShareKind* kind, const ArShareRecord* record);
 // The reference count of the first registry entry of that kind whose key is path after
 // the path rule (package-built entries have the key "*##SHARED##*"); 0 when none.
 int ArShareRefCount(int kind, const char* path);

@@ -1,7 +1,8 @@
 // The share registry: one entry per loaded resource (kind, normalised path, reference
 // count, the record by value), so that a file is loaded once and every further user gets a
 // copy of the record sharing its arrays; releases free the arrays with the last user.
-// Also builds resources from packages. Each resource kind is one row of the kind table.
+// Also builds resources from packages. Each resource kind is described by one ArShareKind
+// row: SURF here, kinds whose loaders live above the cache in their own folders.
 #include <cstring>
 
 #include "cache/cache.h"
@@ -23,17 +24,6 @@ struct ArShareEntry {
 };
 
 // --- kinds ---------------------------------------------------------------------------------------------
-// What the registry needs of each kind. same() tells whether two records are copies of one
-// loaded resource, by the arrays they point at.
-struct ShareKind {
-  int kind;         // registry kind code
-  int packageKind;  // what a package built as this kind records
-  int (*loadFile)(ArShareRecord* record, const char* path);
-  int (*loadLines)(ArShareRecord* record, const char* const* lines);
-  void (*release)(ArShareRecord* record);
-  int (*same)(const ArShareRecord* a, const ArShareRecord* b);
-};
-
 static int LoadSurfFile(ArShareRecord* record, const char* path) {
   return DzLoadSurfFile(&record->surf, path);
 }
@@ -51,17 +41,8 @@ static int SameSurf(const ArShareRecord* a, const ArShareRecord* b) {
          x.faces == y.faces && x.vertexCount == y.vertexCount && x.faceCount == y.faceCount;
 }
 
-// One row per kind that has a loader. A kind without a row loads nothing (result 0).
-static const ShareKind shareKinds[] = {
-    {AR_SHARE_SURF, AR_PACKAGE_SURF, LoadSurfFile, LoadSurfLines, ReleaseSurf, SameSurf},
-};
-
-static const ShareKind* FindKind(int kind) {
-  for (const ShareKind& row : shareKinds) {
-    if (row.kind == kind) return &row;
-  }
-  return nullptr;
-}
+static const ArShareKind surfKind = {AR_SHARE_SURF, AR_PACKAGE_SURF, LoadSurfFile, LoadSurfLines,
+                                     ReleaseSurf, SameSurf, nullptr, nullptr, nullptr};
 
 // --- registry state ----------------------------------------------------------------------------------
 // A list, newest first; lookups take the first match. Render thread only.
@@ -91,16 +72,27 @@ static ArShareEntry* FindByKey(int kind, const char* key, int withPackages) {
   return nullptr;
 }
 
-// A new entry with one user at the head of the list; null when memory runs out, and the
-// record then stays its caller's alone.
-static ArShareEntry* AddEntry(int kind, const char* key, const ArShareRecord* record, int fromPackage) {
+// A user's record copied from a registered one: the kind's own copy, or the plain record.
+static int CopyRecord(const ArShareKind* row, ArShareRecord* out, const ArShareRecord* in) {
+  if (row->copy) return row->copy(out, in);
+  *out = *in;
+  return 1;
+}
+
+// A new entry with one user (the record's holder) at the head of the list; null when
+// memory runs out, and the record then stays its caller's alone.
+static ArShareEntry* AddEntry(const ArShareKind* row, const char* key, ArShareRecord* record, int fromPackage) {
+  if (row->enter) row->enter(record);
   ArShareEntry* entry = static_cast<ArShareEntry*>(DzAlloc(sizeof(ArShareEntry)));
   if (!entry) return nullptr;
   memset(entry, 0, sizeof *entry);
+  if (!CopyRecord(row, &entry->data, record)) {
+    DzFree(entry);
+    return nullptr;
+  }
   entry->refCount = 1;
   strcpy(entry->path, key);
-  entry->kind = kind;
-  entry->data = *record;
+  entry->kind = row->kind;
   entry->fromPackage = fromPackage;
   entry->serial = nextSerial++;
   entry->next = registryHead;
@@ -118,53 +110,63 @@ static int IsRegistered(const ArShareEntry* wanted, unsigned serial) {
 // --- generic load, release and package build ---------------------------------------------------------------
 // record is cleared first: a loader that reports success without filling it (a SURF text
 // without its END line) must not leave stack garbage for the registry to hold and free.
-static int ShareLoad(int kind, ArShareRecord* record, const char* path) {
-  const ShareKind* row = FindKind(kind);
-  if (!row || !path) return 0;
+int ArShareLoadKind(const ArShareKind* row, ArShareRecord* record, const char* path) {
+  if (!row || !record || !path) return 0;
   memset(record, 0, sizeof *record);
   char key[AR_SHARE_PATH];
   if (shareSwitch != 1 || !MakeKey(key, path)) return row->loadFile(record, path);
 
-  ArShareEntry* entry = FindByKey(kind, key, 0);
+  ArShareEntry* entry = FindByKey(row->kind, key, 0);
   if (entry) {
+    if (!CopyRecord(row, record, &entry->data)) return 0;
     entry->refCount++;
-    *record = entry->data;
     return 1;
   }
   if (!row->loadFile(record, key)) return 0;
-  AddEntry(kind, key, record, 0);
+  AddEntry(row, key, record, 0);
   return 1;
 }
 
 // The registry is searched whatever the share switch says: a record loaded while sharing
 // was on still has its entry, and freeing its arrays behind the entry's back would leave the
 // entry handing out freed memory.
-static void ShareFree(int kind, ArShareRecord* record) {
-  const ShareKind* row = FindKind(kind);
-  if (!row) return;
+void ArShareFreeKind(const ArShareKind* row, ArShareRecord* record) {
+  if (!row || !record) return;
   ArShareEntry** link = &registryHead;
   for (ArShareEntry* entry = registryHead; entry; link = &entry->next, entry = entry->next) {
-    if (entry->kind != kind || !row->same(&entry->data, record)) continue;
-    if (--entry->refCount > 0) return;
-    row->release(&entry->data);
-    *link = entry->next;
-    DzFree(entry);
+    if (entry->kind != row->kind || !row->same(&entry->data, record)) continue;
+    if (--entry->refCount == 0) {
+      row->release(&entry->data);
+      *link = entry->next;
+      DzFree(entry);
+    }
+    if (row->releaseCopy) row->releaseCopy(record);
     return;
   }
   row->release(record);
 }
 
+int ArShareAddUser(const ArShareKind* row, const ArShareRecord* record) {
+  if (!row || !record) return 0;
+  for (ArShareEntry* entry = registryHead; entry; entry = entry->next) {
+    if (entry->kind != row->kind || !row->same(&entry->data, record)) continue;
+    entry->refCount++;
+    return 1;
+  }
+  return 0;
+}
+
 // A package keeps its build only while the build's entry is registered: once the last user
-// has released it, its arrays are gone and the next build parses the lines again. With the
-// share switch off, every build is its own unshared parse.
-static int PackageBuild(int kind, ArShareRecord* record, const char* name) {
-  const ShareKind* row = FindKind(kind);
+// has released it, its arrays are gone and the next build parses the lines again. The
+// package's record is the entry's own, so later builds copy from what the entry holds. With
+// the share switch off, every build is its own unshared parse.
+int ArPackageKind(const ArShareKind* row, ArShareRecord* record, const char* name) {
   ArPackage* package = ArFindPackage(name);
-  if (!row || !package) return 0;
+  if (!row || !record || !package) return 0;
   if (shareSwitch == 1 && package->builtKind == row->packageKind &&
       IsRegistered(package->entry, package->entrySerial)) {
+    if (!CopyRecord(row, record, &package->built)) return 0;
     package->entry->refCount++;
-    *record = package->built;
     return 1;
   }
 
@@ -174,10 +176,10 @@ static int PackageBuild(int kind, ArShareRecord* record, const char* name) {
   // Whatever was built before is forgotten; its entry stays with its users.
   package->builtKind = AR_PACKAGE_NONE;
   package->entry = nullptr;
-  ArShareEntry* entry = AddEntry(kind, packageKey, record, 1);
+  ArShareEntry* entry = AddEntry(row, packageKey, record, 1);
   if (!entry) return 1;  // loaded but unshared: not reused by later builds
   package->builtKind = row->packageKind;
-  package->built = *record;
+  package->built = entry->data;
   package->entry = entry;
   package->entrySerial = entry->serial;
   return 1;
@@ -187,7 +189,7 @@ static int PackageBuild(int kind, ArShareRecord* record, const char* name) {
 int ArShareLoadSurf(DzSurfModel* model, const char* path) {
   if (!model) return 0;
   ArShareRecord record;
-  if (!ShareLoad(AR_SHARE_SURF, &record, path)) return 0;
+  if (!ArShareLoadKind(&surfKind, &record, path)) return 0;
   *model = record.surf;
   return 1;
 }
@@ -202,7 +204,7 @@ int ArShareFreeSurf(DzSurfModel* model) {
   ArShareRecord record;
   memset(&record, 0, sizeof record);
   record.surf = *model;
-  ShareFree(AR_SHARE_SURF, &record);
+  ArShareFreeKind(&surfKind, &record);
   memset(model, 0, sizeof *model);
   return 1;
 }
@@ -210,7 +212,7 @@ int ArShareFreeSurf(DzSurfModel* model) {
 int ArPackageSurf(DzSurfModel* model, const char* name) {
   if (!model) return 0;
   ArShareRecord record;
-  if (!PackageBuild(AR_SHARE_SURF, &record, name)) return 0;
+  if (!ArPackageKind(&surfKind, &record, name)) return 0;
   *model = record.surf;
   return 1;
 }
