@@ -100,6 +100,9 @@ void ArDynCompose(ArDynModel* model, const DzPosAtt* pose) {
 // --- drawing -------------------------------------------------------------------------------------------------
 enum { kQueued, kFaces, kShadow };
 
+// Every shadow is black, whatever the colour of the part that casts it, as SURF parts' are.
+const DzColor kShadowColour = {0, 0, 0};
+
 static int DrawNode(const ArDynNode* node, int variant) {
   static const DzPosAtt identity = {{0, 0, 0}, {0, 0, 0}};
   switch (node->kind) {
@@ -108,11 +111,11 @@ static int DrawNode(const ArDynNode* node, int variant) {
       return variant == kFaces ? DzQueueSurfFaces(&node->surf, &identity) : DzQueueSurf(&node->surf, &identity);
     case AR_DYN_POLYGON:
       if (node->vertexCount < 1) return 0;
-      if (variant == kShadow) return DzShadowPolygon3(node->vertexCount, node->vertices, node->colour);
+      if (variant == kShadow) return DzShadowPolygon3(node->vertexCount, node->vertices, kShadowColour);
       return DzPolygon3(node->vertexCount, node->vertices, node->colour);
     case AR_DYN_LINE:
       // The shadow line reports 1 whatever happens: it is drawn at once and never runs out.
-      if (variant == kShadow) return DzShadowLine3(&node->line[0], &node->line[1], node->colour), 0;
+      if (variant == kShadow) return DzShadowLine3(&node->line[0], &node->line[1], kShadowColour), 0;
       return DzLine3(&node->line[0], &node->line[1], node->colour);
   }
   return 0;
