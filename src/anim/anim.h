@@ -1,10 +1,11 @@
 // The animation runtime: motion-path animation files loaded into animation records,
 // their paths evaluated tick by tick into frame tables, and played frame by frame with
 // cameras, zoom, light, shadows, objects and smoke trails. Calls files/, cache/, surf/,
-// render/, draw2d/ and the shell's frame pacing.
+// dynamodel/, render/, draw2d/ and the shell's frame pacing.
 #pragma once
 
 #include "display/display.h"
+#include "dynamodel/dynamodel.h"
 #include "math/math.h"
 #include "surf/surf.h"
 
@@ -120,6 +121,7 @@ struct ArObject {
   int shapeKind;
   char shapeName[256];
   DzSurfModel surf;  // the shape when shapeKind is AR_SHAPE_SURF
+  ArDynModel dyn;    // the shape when shapeKind is AR_SHAPE_DYNAMODEL
   DzPosAtt initialPose;
   int initialState;
   int segmentCount;
