@@ -182,6 +182,10 @@ int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int object, int 
 int ArFreeFrameTables(ArAnimation* animation);
 
 // --- playback ----------------------------------------------------------------------------------------------
+// The stop request: set by another thread (the window thread) to end ArPlayAnimation and
+// the loading of the animation list; cleared before playing starts.
+void ArSetStopRequest(int value);
+int ArStopRequested();
 int ArHasField(const ArAnimation* animation);
 int ArStartAnimation(ArAnimation* animation, int trailCapacity, int trailDrop);
 int ArPlayAnimation(ArAnimation* animation, DzField* field);

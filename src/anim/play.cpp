@@ -1,6 +1,7 @@
 // Playback of a prepared animation: start and stop, setting the animation time (light,
 // poses, smoke, state blends), cameras and zoom, the frame-by-frame play loop, and the
 // release of everything an animation holds.
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,13 @@
 #include "cache/cache.h"
 #include "draw2d/draw2d.h"
 #include "render/render.h"
-#include "shell/shell.h"
+
+// --- stop request -------------------------------------------------------------------------------
+// The one value of the library that two threads touch at once.
+static std::atomic<int> stopRequest{0};
+
+void ArSetStopRequest(int value) { stopRequest.store(value); }
+int ArStopRequested() { return stopRequest.load(); }
 
 // Smallest key spacing (seconds) and smallest zoom for which a growth factor is computed.
 static const float kZoomGuard = 0.0001f;

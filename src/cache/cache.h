@@ -1,7 +1,7 @@
 // Shared resource cache: a process-wide registry that loads each resource file once and
 // hands out reference-counted copies of its record (the copies share the record's arrays),
 // and packages, the inline texts a file carries under a name, visible only while that
-// file loads. Calls files/ (line sources, path rule), surf/ and display/ (DzAlloc).
+// file loads. Calls files/ (line sources, path rule), surf/ and memory/ (DzAlloc).
 // Render thread only: the registry and the scope stack are plain globals without locks.
 #pragma once
 

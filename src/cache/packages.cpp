@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "cache/cache.h"
-#include "display/display.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 // --- scope stack -------------------------------------------------------------------------------------
 // Empty between file loads; one scope per file being loaded. Render thread only.

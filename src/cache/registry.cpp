@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cache/cache.h"
-#include "display/display.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 // The key of every entry built from a package. Such entries are found by their arrays on
 // release, never by key on load, so a file of this name does not pick up a package's model.

@@ -1,10 +1,6 @@
 // The bound window and its device: drawing size, palette and the library's frame
-// buffer, the per-frame copy of the frame into the window, the default projection, and
-// the library's heap wrappers.
-#include <cstdlib>
-
+// buffer, and the per-frame copy of the frame into the window.
 #include "display/display.h"
-#include "render/render.h"
 
 // --- device state ------------------------------------------------------------------------
 // Written by DzBindWindow and DzDestroyDevice on the window thread while the render
@@ -57,17 +53,6 @@ void DzGetScreenSize(int* width, int* height) {
   *height = device.height;
 }
 
-void DzGetDefaultProjection(DzProjection* out) {
-  out->width = device.width;
-  out->height = device.height;
-  out->centerX = device.width / 2;
-  out->centerY = device.height / 2;
-  out->magX = (float)device.width * 0.70710677f;
-  out->magY = out->magX;
-  out->nearZ = 2.5f;
-  out->farZ = 10000.0f;
-}
-
 void DzBlitFrame() {
   if (device.frameBuffer.valid != 1) return;
   PfRect rect = {0, 0, 0, 0};
@@ -77,8 +62,3 @@ void DzBlitFrame() {
   int y = (rect.bottom - rect.top - device.height + 1) / 2;
   PfBlit(device.window, device.frameBuffer.surface, device.width, device.height, x, y);
 }
-
-// --- memory ------------------------------------------------------------------------------------
-void* DzAlloc(size_t size) { return std::malloc(size); }
-
-void DzFree(void* block) { std::free(block); }

@@ -1,14 +1,12 @@
 // Display device: binds the library to one window, builds the 256-colour palette and
 // the colour table, owns the off-screen frame buffer (8 or 16 bits per pixel), copies
-// the frame to the window, and polls keys once per frame. Also DzAlloc / DzFree.
-// Calls only the platform seam (platform/).
+// the frame to the window, paces the frames, and polls keys once per frame.
+// Calls the platform seam (platform/) and memory/.
 #pragma once
 
 #include <cstddef>
 
 #include "platform/platform.h"
-
-struct DzProjection;  // render/render.h
 
 // Colour components 0-255, stored green, red, blue.
 struct DzColor {
@@ -47,8 +45,10 @@ void DzGetFrameBuffer(DzFrameBuffer* out);
 // The library's own frame buffer, for the drawing layers (raster, draw2d).
 DzFrameBuffer* DzFrameBufferPtr();
 void DzGetScreenSize(int* width, int* height);
-void DzGetDefaultProjection(DzProjection* out);
 void DzBlitFrame();
+// Returns no sooner than 50 ms of the platform clock after its previous return, sleeping
+// rather than spinning; the seconds that passed since then.
+float DzWaitFrame();
 
 // --- palette and colour table --------------------------------------------------------------
 // Lays out the library palette from h halftone entries: the first min(h, 40) halftone
@@ -83,10 +83,6 @@ int DzIsKeyDown(int key);
 void DzGetMouse(int* button1, int* button2, int* button3, int* x, int* y);
 int DzKeyToVirtualKey(int key);
 int DzVirtualKeyToKey(int code);
-
-// --- memory --------------------------------------------------------------------------------------------
-void* DzAlloc(size_t size);
-void DzFree(void* block);
 
 // --- test patterns (8-bit frame buffers) -------------------------------------------------------------------
 int DzTestPatternBlocks(DzFrameBuffer* fb);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "memory/memory.h"
 
 // Widths and heights beyond this are refused rather than overflowing the size sums.
 enum { MAX_SIDE = 1 << 15 };

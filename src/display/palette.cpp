@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/display.h"
+#include "memory/memory.h"
 
 // --- palette state ----------------------------------------------------------------------
 // Set by DzSetColorPalette (window thread, at bind time); read by the frame buffer

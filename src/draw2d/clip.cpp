@@ -1,12 +1,12 @@
 // The library-wide 2D clip window with its one saved copy, and the clippers that use
 // it: segments (end points moved onto the window) and polygons (Sutherland-Hodgman,
-// one stage per window edge, intermediate lists in the render state's work areas).
+// one stage per window edge, intermediate lists in the work areas).
 // 2D and 3D drawing share this one window.
 #include <climits>
 #include <cmath>
 
 #include "draw2d/draw2d.h"
-#include "render/render.h"
+#include "memory/memory.h"
 
 namespace {
 

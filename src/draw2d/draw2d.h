@@ -1,7 +1,7 @@
 // 2D drawing in frame-buffer pixels: the library-wide clip window, the line and polygon
 // clippers, the clipped drawing operations (DzDraw...) and the public family (DzLine2,
 // DzText2, ...) that also mirrors to the hard copy and the image renderer when those
-// are on. Calls raster/, display/, render/ (work areas) and math/.
+// are on. Calls raster/, display/, memory/ (work areas) and math/.
 #pragma once
 
 #include "display/display.h"

@@ -5,7 +5,7 @@
 #include "draw2d/draw2d.h"
 #include "math/math.h"
 #include "raster/raster.h"
-#include "render/render.h"
+#include "memory/memory.h"
 
 namespace {
 

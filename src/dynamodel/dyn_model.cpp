@@ -4,6 +4,7 @@
 
 #include "cache/cache.h"
 #include "dynamodel/dynamodel_internal.h"
+#include "memory/memory.h"
 
 ArDynNode* ArDynNodeAt(const ArDynModel* model, int index) {
   if (!model || index < 0 || index >= model->nodeCount) return nullptr;

@@ -1,7 +1,7 @@
 // Text-file reading shared by every loader: the stack of line sources (files and
 // in-memory line lists), the word splitter, keyword matching, upper-casing, the path
 // rule and path splitting, and the block pool for temporary parse lists.
-// Calls display/ (DzAlloc, DzFree). Render thread only: nothing here is thread-safe.
+// Calls memory/ (DzAlloc, DzFree). Render thread only: nothing here is thread-safe.
 #pragma once
 
 #include <cstdio>

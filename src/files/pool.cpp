@@ -3,8 +3,8 @@
 // block at the end of the load. Marks let a loader reuse the memory of a scratch array.
 #include <cstdint>
 
-#include "display/display.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 // Requests are rounded up to this many bytes so that every handed-out address keeps the
 // alignment of pointers and doubles, which the loaders' list nodes hold.

@@ -4,8 +4,8 @@
 // Opening and closing streams, and owning line lists, stay with the caller.
 #include <cstring>
 
-#include "display/display.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 // --- source stack ------------------------------------------------------------------------------------
 // The bottom element is permanent and always kind 0, so reading with nothing pushed ends at

@@ -2,5 +2,5 @@
 #include "platform/saver.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  return PfSaverWinMain(instance, commandLine);
+  return PfSaverWinMain(instance, commandLine, PfProgramHooks());
 }

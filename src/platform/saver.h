@@ -42,6 +42,18 @@ LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterDialogClasses(HINSTANCE instance);
 
+// The program's three hooks as the stand-in calls them: handed over by the program's
+// entry point, so that the stand-in links below the program and never calls up by name.
+struct PfSaverHooks {
+  LRESULT (*screenSaverProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL (*configureDialog)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL (*registerDialogClasses)(HINSTANCE instance);
+};
+// This program's hooks; for the entry point.
+inline PfSaverHooks PfProgramHooks() {
+  return {ScreenSaverProc, ScreenSaverConfigureDialog, RegisterDialogClasses};
+}
+
 // Supplied by the stand-in.
 LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The module instance handle as the stand-in holds it.
@@ -50,8 +62,8 @@ HINSTANCE PfInstance();
 #ifdef _WIN32
 // Runs the screen saver as the command line (without the program's name, as WinMain
 // receives it) asks; returns the process exit status.
-int PfSaverWinMain(HINSTANCE instance, const char* commandLine);
+int PfSaverWinMain(HINSTANCE instance, const char* commandLine, const PfSaverHooks& hooks);
 #else
 // Runs the screen saver as the command line asks; returns the process exit status.
-int PfSaverMain(int argc, char** argv);
+int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks);
 #endif

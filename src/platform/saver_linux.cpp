@@ -30,6 +30,9 @@
 
 namespace {
 
+// The program's hooks, set once at entry before anything calls them.
+PfSaverHooks program;
+
 // The pointer may drift this far (pixels, either axis) before it ends the full screen.
 constexpr int kMotionSlack = 10;
 // Input in the first moments after start is the tail of whatever started the saver.
@@ -124,7 +127,7 @@ void WaitForEnd(const Run& run) {
     while (PfX11NextEvent(&event)) {
       switch (event.kind) {
         case PF_X11_EXPOSE:
-          ScreenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
+          program.screenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
           break;
         case PF_X11_KEY:
           if (fullScreen || ownWindow) return;
@@ -156,8 +159,8 @@ void WaitForEnd(const Run& run) {
     if (resizePending && now - resizeAt >= kResizeSettleMs) {
       // Bound again at the new size: the library's drawing size is fixed at binding.
       resizePending = false;
-      ScreenSaverProc(run.window, WM_CREATE, 0, 0);
-      ScreenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
+      program.screenSaverProc(run.window, WM_CREATE, 0, 0);
+      program.screenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
     }
     if (foreign && now - aliveCheckAt >= kAliveCheckMs) {
       aliveCheckAt = now;
@@ -186,7 +189,8 @@ LRESULT DefScreenSaverProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 HINSTANCE PfInstance() { return &instanceToken; }
 
-int PfSaverMain(int argc, char** argv) {
+int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
+  program = hooks;
   PfSaverOptions options;
   char error[512];
   switch (PfParseSaverOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"), &options, error,
@@ -201,8 +205,8 @@ int PfSaverMain(int argc, char** argv) {
   }
   if (options.mode == PF_SAVER_CONFIGURE) {
     // No dialog template exists: the dialog procedure refuses and nothing is shown.
-    RegisterDialogClasses(PfInstance());
-    ScreenSaverConfigureDialog(nullptr, WM_INITDIALOG, 0, 0);
+    program.registerDialogClasses(PfInstance());
+    program.configureDialog(nullptr, WM_INITDIALOG, 0, 0);
     return 0;
   }
   if (options.mode == PF_SAVER_PASSWORD) return 0;
@@ -289,10 +293,10 @@ int PfSaverMain(int argc, char** argv) {
     run.window = PfHeadlessOpen(config);
   }
 
-  ScreenSaverProc(run.window, WM_CREATE, 0, 0);
-  ScreenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
+  program.screenSaverProc(run.window, WM_CREATE, 0, 0);
+  program.screenSaverProc(run.window, WM_ERASEBKGND, 0, 0);
   WaitForEnd(run);
-  ScreenSaverProc(run.window, WM_DESTROY, 0, 0);
+  program.screenSaverProc(run.window, WM_DESTROY, 0, 0);
 
   int status = 0;
   if (options.recordFile && !run.x11) {

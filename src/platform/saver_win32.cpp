@@ -11,6 +11,9 @@
 
 namespace {
 
+// The program's hooks, set once at entry before anything calls them.
+PfSaverHooks program;
+
 // The pointer may drift this far (pixels, either axis) before it ends the full screen.
 constexpr int kMotionSlack = 10;
 // Pointer moves in the first moments after start are the tail of whatever started the
@@ -110,7 +113,7 @@ void AskToClose(HWND window) {
 // The class's window procedure: the program sees every message first. The quit comes
 // only after ScreenSaverProc has had WM_DESTROY (and so has stopped its thread).
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = ScreenSaverProc(window, message, wParam, lParam);
+  LRESULT result = program.screenSaverProc(window, message, wParam, lParam);
   if (message == WM_DESTROY) PostQuitMessage(0);
   return result;
 }
@@ -170,11 +173,11 @@ bool RegisterSaverClass(HINSTANCE instance, bool hiddenCursor) {
 }
 
 INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ScreenSaverConfigureDialog(dialog, message, wParam, lParam);
+  return program.configureDialog(dialog, message, wParam, lParam);
 }
 
 int Configure(HWND owner) {
-  if (!RegisterDialogClasses(saver.instance)) return 1;
+  if (!program.registerDialogClasses(saver.instance)) return 1;
   // Fails at once without a template; the dialog procedure would refuse everything anyway.
   DialogBoxParamA(saver.instance, MAKEINTRESOURCEA(kConfigureTemplate), owner,
                   ConfigureDialogProc, 0);
@@ -254,7 +257,8 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 HINSTANCE PfInstance() { return saver.instance; }
 
-int PfSaverWinMain(HINSTANCE instance, const char* commandLine) {
+int PfSaverWinMain(HINSTANCE instance, const char* commandLine, const PfSaverHooks& hooks) {
+  program = hooks;
   saver.instance = instance;
   Command command = ParseCommand(commandLine);
   saver.mode = command.mode;

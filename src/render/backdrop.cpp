@@ -1,6 +1,7 @@
 // The sky/ground backdrop of a frame with scenery: the projected horizon of the current
 // eye splits the drawing area into a ground part and a sky part, each filled with one
 // colour (the sky second). Looking nearly straight up or down fills the screen at once.
+// Also the ground grid that every animation frame shows.
 #include "draw2d/draw2d.h"
 #include "render/render.h"
 
@@ -112,4 +113,15 @@ void DzDrawBackdrop(DzColor ground, DzColor sky) {
     DzDrawPolygon2(count, path, sky);
   }
   DzSetClipWindow(savedA, savedB);
+}
+
+// 20 km square, a line every 500 m, drawn at once.
+void DzDrawGroundGrid() {
+  static const DzColor kGridColor = {0, 0, 255};  // pure blue
+  for (int v = -10000; v <= 10000; v += 500) {
+    DzVector a = {float(v), 0, -10000}, b = {float(v), 0, 10000};
+    DzLine3Now(&a, &b, kGridColor);
+    DzVector c = {-10000, 0, float(v)}, d = {10000, 0, float(v)};
+    DzLine3Now(&c, &d, kGridColor);
+  }
 }

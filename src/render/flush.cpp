@@ -1,10 +1,10 @@
 // The render-list flush: walks the drawing order from the farthest node to the nearest
 // and draws each node through the 2D drawing calls, so nearer primitives paint over
-// farther ones; polygons are lit here from the eye-space light. Models enter whole and
-// draw their own faces when their node comes up.
+// farther ones; polygons are lit here from the eye-space light. Whole objects (models,
+// pictures) are drawn by the drawer their folder registered for their node type. Also
+// the table of node types: payload sizes and drawers.
 #include "draw2d/draw2d.h"
 #include "render/node.h"
-#include "surf/surf.h"
 
 namespace {
 
@@ -87,59 +87,70 @@ void DrawSmoothPolygon(DzNode* node) {
   DrawPolygon(polygon->count, polygon->vertices, polygon->crossesNear, color);
 }
 
-void DrawNode(DzNode* node) {
+void DrawPoint(DzNode* node) {
+  DzPointPayload* point = DzNodePayload<DzPointPayload>(node);
+  ApplyOrtho(&point->point, 1);
   DzPoint2 pixel;
-  switch (node->type) {
-    case DZ_NODE_POINT: {
-      DzPointPayload* point = DzNodePayload<DzPointPayload>(node);
-      ApplyOrtho(&point->point, 1);
-      DzProjectPoint(&pixel, &point->point);
-      DzDrawDot2(pixel, node->colour);
-      break;
-    }
-    case DZ_NODE_LINE:
-      DrawLine(node);
-      break;
-    case DZ_NODE_SPHERE:
-      DrawSphere(node);
-      break;
-    case DZ_NODE_POLYGON:
-      DrawFlatPolygon(node);
-      break;
-    case DZ_NODE_MARKER: {
-      DzMarkerPayload* marker = DzNodePayload<DzMarkerPayload>(node);
-      ApplyOrtho(&marker->point, 1);
-      DzProjectPoint(&pixel, &marker->point);
-      DzDrawMarker2(pixel, marker->marker, node->colour);
-      break;
-    }
-    case DZ_NODE_TEXT: {
-      DzTextPayload* text = DzNodePayload<DzTextPayload>(node);
-      ApplyOrtho(&text->point, 1);
-      if (!text->lines) break;
-      DzProjectPoint(&pixel, &text->point);
-      DzDrawTextBlock2(pixel, text->lines, text->alignH, text->alignV, node->colour);
-      break;
-    }
-    case DZ_NODE_SURF: {
-      const DzSurfPayload* surf = DzNodePayload<DzSurfPayload>(node);
-      DzDrawSurfEntry(surf->model, &surf->modelToEye, surf->crossesNear);
-      break;
-    }
-    case DZ_NODE_SMOOTH:
-      DrawSmoothPolygon(node);
-      break;
-    default:
-      // Types 4 and 5 are reserved; type 10 (pictures) has no renderer here yet.
-      break;
-  }
+  DzProjectPoint(&pixel, &point->point);
+  DzDrawDot2(pixel, node->colour);
 }
+
+void DrawMarker(DzNode* node) {
+  DzMarkerPayload* marker = DzNodePayload<DzMarkerPayload>(node);
+  ApplyOrtho(&marker->point, 1);
+  DzPoint2 pixel;
+  DzProjectPoint(&pixel, &marker->point);
+  DzDrawMarker2(pixel, marker->marker, node->colour);
+}
+
+void DrawText(DzNode* node) {
+  DzTextPayload* text = DzNodePayload<DzTextPayload>(node);
+  ApplyOrtho(&text->point, 1);
+  if (!text->lines) return;
+  DzPoint2 pixel;
+  DzProjectPoint(&pixel, &text->point);
+  DzDrawTextBlock2(pixel, text->lines, text->alignH, text->alignV, node->colour);
+}
+
+// --- node types -------------------------------------------------------------------------------------
+// Indexed by type. Types 9 and 10 are filled in by their folders when they first queue a
+// node; types 4 and 5 are reserved (sized, never made, never drawn).
+struct NodeType {
+  size_t size;
+  DzNodeDrawer draw;
+};
+NodeType gTypes[DZ_NODE_TYPES] = {
+    {0, nullptr},
+    {sizeof(DzNode) + sizeof(DzPointPayload), DrawPoint},
+    {sizeof(DzNode) + sizeof(DzLinePayload), DrawLine},
+    {sizeof(DzNode) + sizeof(DzSpherePayload), DrawSphere},
+    {sizeof(DzNode) + sizeof(DzPolygonPayload), nullptr},
+    {sizeof(DzNode) + sizeof(DzPolygonPayload), nullptr},
+    {sizeof(DzNode) + sizeof(DzPolygonPayload), DrawFlatPolygon},
+    {sizeof(DzNode) + sizeof(DzMarkerPayload), DrawMarker},
+    {sizeof(DzNode) + sizeof(DzTextPayload), DrawText},
+    {0, nullptr},
+    {0, nullptr},
+    {sizeof(DzNode) + sizeof(DzSmoothPayload), DrawSmoothPolygon},
+};
 
 }  // namespace
 
+void DzRegisterNodeType(int type, size_t payloadSize, DzNodeDrawer draw) {
+  if (type < 1 || type >= DZ_NODE_TYPES) return;
+  gTypes[type] = {sizeof(DzNode) + payloadSize, draw};
+}
+
+size_t DzNodeSize(int type) { return type < 1 || type >= DZ_NODE_TYPES ? 0 : gTypes[type].size; }
+
+DzNodeDrawer DzNodeDrawerOf(int type) {
+  return type < 1 || type >= DZ_NODE_TYPES ? nullptr : gTypes[type].draw;
+}
+
 // Farthest first; the list stays as it is, so a second flush draws the same frame.
 void DzFlushRenderList() {
-  for (DzNode* node = DzFirstNode(); node; node = node->next) DrawNode(node);
+  for (DzNode* node = DzFirstNode(); node; node = node->next)
+    if (DzNodeDrawer draw = gTypes[node->type].draw) draw(node);
 }
 
 // Blinn-style: diffuse from the light direction plus the ambient term scale the base

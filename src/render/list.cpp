@@ -44,21 +44,6 @@ void LinkAfter(DzNode* node, DzNode* at) {
 
 }  // namespace
 
-const size_t DzNodeSize[DZ_NODE_TYPES] = {
-    0,
-    sizeof(DzNode) + sizeof(DzPointPayload),
-    sizeof(DzNode) + sizeof(DzLinePayload),
-    sizeof(DzNode) + sizeof(DzSpherePayload),
-    sizeof(DzNode) + sizeof(DzPolygonPayload),  // 4 and 5 are never made
-    sizeof(DzNode) + sizeof(DzPolygonPayload),
-    sizeof(DzNode) + sizeof(DzPolygonPayload),
-    sizeof(DzNode) + sizeof(DzMarkerPayload),
-    sizeof(DzNode) + sizeof(DzTextPayload),
-    sizeof(DzNode) + sizeof(DzSurfPayload),
-    sizeof(DzNode) + sizeof(DzPictPayload),
-    sizeof(DzNode) + sizeof(DzSmoothPayload),
-};
-
 // The work areas hand out 4-byte units; a node holds pointers, so a block is padded
 // and its start moved up to the pointer alignment. Memory taken from the main area must
 // leave the flush reserve; if it does not, the block is given back (it was the last one
@@ -98,8 +83,9 @@ DzNode* DzFirstNode() { return gList.first; }
 // One descent: greater depths go left, smaller or equal ones right, so a node attached
 // as a left child is drawn just before its parent and a right child just after it.
 DzNode* DzNewNode(int type, float depth) {
-  if (type < 1 || type >= DZ_NODE_TYPES) return nullptr;
-  DzNode* node = static_cast<DzNode*>(DzWorkAllocQueued(DzNodeSize[type], alignof(DzNode)));
+  const size_t size = DzNodeSize(type);
+  if (size == 0) return nullptr;
+  DzNode* node = static_cast<DzNode*>(DzWorkAllocQueued(size, alignof(DzNode)));
   if (!node) return nullptr;
   node->prev = node->next = node->left = node->right = nullptr;
   node->colour = {0, 0, 0};

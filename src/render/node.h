@@ -1,15 +1,13 @@
 // The render-list node: a fixed header (drawing-order links, sort-tree children,
 // colour, depth, type) followed by a payload whose layout depends on the type. Shared
-// by the render list (render/) and the model and picture renderers, which queue their
-// own entries (types 9 and 10) with DzNewNode and fill the payload themselves.
+// by the render list (render/) and the folders above it that queue whole objects (models
+// 9, pictures 10): each registers its type's payload size and drawer, then queues its
+// own entries with DzNewNode and fills the payload itself.
 #pragma once
 
 #include <cstddef>
 
 #include "render/render.h"
-
-struct DzSurfModel;  // surf/surf.h
-struct DzPicture;    // the picture renderer
 
 enum {
   DZ_NODE_POINT = 1,
@@ -18,8 +16,8 @@ enum {
   DZ_NODE_POLYGON = 6,
   DZ_NODE_MARKER = 7,
   DZ_NODE_TEXT = 8,
-  DZ_NODE_SURF = 9,
-  DZ_NODE_PICT = 10,
+  DZ_NODE_SURF = 9,  // registered by surf/
+  DZ_NODE_PICT = 10,  // registered by the picture renderer
   DZ_NODE_SMOOTH = 11,
   DZ_NODE_TYPES = 12  // size-table entries, indexed by type (0 unused)
 };
@@ -64,16 +62,6 @@ struct DzTextPayload {  // 8
   int lineCount;
   char** lines;  // copied lines, ended by a null entry; null when the copy failed
 };
-struct DzSurfPayload {  // 9
-  int crossesNear;
-  DzFrame modelToEye;
-  const DzSurfModel* model;
-};
-struct DzPictPayload {  // 10
-  int crossesNear;
-  DzFrame modelToEye;
-  const DzPicture* picture;
-};
 struct DzSmoothPayload {  // 11
   int crossesNear;
   int count;
@@ -82,8 +70,17 @@ struct DzSmoothPayload {  // 11
   DzVector* normals;   // count normals, one per vertex
 };
 
-// Bytes of header plus payload per type (types 4 and 5 keep the type-6 size, 0 unused).
-extern const size_t DzNodeSize[DZ_NODE_TYPES];
+// --- node types ------------------------------------------------------------------------------
+// Draws one node at flush time, farthest first.
+typedef void (*DzNodeDrawer)(DzNode* node);
+// Installs the payload size and drawer of a type that a folder above render owns; types
+// 1-8 and 11 are built in. Registering again replaces the entry.
+void DzRegisterNodeType(int type, size_t payloadSize, DzNodeDrawer draw);
+// Bytes of header plus payload of a type (types 4 and 5 keep the type-6 size); 0 for type
+// 0, a type out of range, and a type nobody registered.
+size_t DzNodeSize(int type);
+// The drawer of a type; null where DzNodeSize is 0 and for the reserved types 4 and 5.
+DzNodeDrawer DzNodeDrawerOf(int type);
 
 // The payload of a node, read as the record of its type.
 template <typename T>

@@ -1,12 +1,13 @@
 // The 3D pipeline's render state: projection, eye, model transform and its stack,
-// shadow frame, light, the three per-frame work areas and the consumer switches.
-// Calls math/ and display/.
+// shadow frame, light, the per-frame work areas (memory/) and the consumer switches.
+// Calls draw2d/, display/, math/ and memory/.
 #pragma once
 
 #include <cstddef>
 
 #include "display/display.h"
 #include "math/math.h"
+#include "memory/memory.h"
 
 struct DzProjection {
   int width, height;
@@ -15,22 +16,15 @@ struct DzProjection {
   float nearZ, farZ;
 };
 
-// A mark into the main work area (its used count).
-typedef size_t DzWorkMark;
-
 // --- render state -------------------------------------------------------------------------------
+// Resets every setting below and installs area as the main work area.
 void DzInitRenderState(void* area, size_t size);
-void DzSetSecondWorkArea(void* base, size_t size);
-void DzSetThirdWorkArea(void* base, size_t size);
-void* DzWorkAlloc(size_t size);
-void* DzWorkMarkAlloc(DzWorkMark* mark, size_t size);
-void DzWorkRelease(DzWorkMark mark);
-// Bytes used in the main work area (for tests and the benchmarks).
-size_t DzWorkUsed();
 
 int DzSetProjectionMode(int mode);
 int DzSetShadMode(int mode);
 int DzSetOrthoDist(float distance);
+// The projection of the whole drawing area (display/'s screen size) that frames start from.
+void DzGetDefaultProjection(DzProjection* out);
 void DzSetProjection(const DzProjection* projection);
 void DzSetEye(const DzPosAtt* eye);
 void DzSetLightPosition(const DzVector* position);
@@ -137,3 +131,5 @@ void DzDrawBackdrop(DzColor ground, DzColor sky);
 void DzFillScreen(DzColor color);
 // The horizon as a long screen segment x0, y0, x1, y1.
 void DzHorizonLine(int segment[4]);
+// The ground grid: blue lines every 500 units over 20000 x 20000 of the y = 0 plane, drawn at once.
+void DzDrawGroundGrid();

@@ -1,7 +1,7 @@
 // The render state: projection and its view extents, projection and shading modes,
-// eye, model transform with its 16-deep stack, shadow frame, light, the three per-frame
-// work areas and the consumer switches. Setting the eye starts a frame. The render list
-// itself lives in list.cpp; this file only empties it.
+// eye, model transform with its 16-deep stack, shadow frame, light and the consumer
+// switches. Setting the eye starts a frame: the work areas (memory/) are emptied. The
+// render list itself lives in list.cpp; this file only empties it.
 #include <cstdint>
 #include <cstdio>
 
@@ -10,13 +10,6 @@
 namespace {
 
 enum { STACK_DEPTH = 16 };
-
-// A bump-allocated area: [base, base + used) is handed out, the rest is free.
-struct WorkArea {
-  size_t capacity;
-  size_t used;
-  unsigned char* base;
-};
 
 struct RenderState {
   DzProjection projection;
@@ -32,7 +25,6 @@ struct RenderState {
   int depth;
   DzVector light;     // world space
   DzVector eyeLight;  // the light seen from the eye
-  WorkArea main, second, third;
   DzConsumerSwitches switches;
 };
 
@@ -56,9 +48,6 @@ RenderState gState = {
     0,
     kDefaultLight,
     kDefaultLight,
-    {0, 0, nullptr},
-    {0, 0, nullptr},
-    {0, 0, nullptr},
     {},
 };
 
@@ -71,27 +60,10 @@ void UpdateEyeLight() {
   DzWorldToBody(&gState.eyeLight, &gState.eye, &offset);
 }
 
-// Sizes are rounded up to whole 4-byte units; 0 when the rounding would wrap.
-size_t RoundUp4(size_t size) {
-  if (size > SIZE_MAX - 3) return 0;
-  return (size + 3) & ~size_t(3);
-}
-
-// used + size <= capacity, written so that neither side can wrap.
-bool Fits(const WorkArea& area, size_t size) {
-  return area.base != nullptr && area.used <= area.capacity && size <= area.capacity - area.used;
-}
-
-void* Take(WorkArea& area, size_t size) {
-  void* block = area.base + area.used;
-  area.used += size;
-  return block;
-}
-
 }  // namespace
 
 void DzInitRenderState(void* area, size_t size) {
-  gState.main = {size, 0, static_cast<unsigned char*>(area)};
+  DzSetMainWorkArea(area, size);
   gState.projectionMode = 0;
   gState.orthoDist = 128.0f;
   gState.shadMode = 0;
@@ -104,36 +76,6 @@ void DzInitRenderState(void* area, size_t size) {
   gState.light = kDefaultLight;
   UpdateEyeLight();
 }
-
-void DzSetSecondWorkArea(void* base, size_t size) {
-  gState.second = {size, 0, static_cast<unsigned char*>(base)};
-}
-
-void DzSetThirdWorkArea(void* base, size_t size) {
-  gState.third = {size, 0, static_cast<unsigned char*>(base)};
-}
-
-// Third area first, then the second, then the main one: the optional areas take the
-// load off the main area that the marks of DzWorkMarkAlloc refer to.
-void* DzWorkAlloc(size_t size) {
-  size_t rounded = RoundUp4(size);
-  if (rounded < size) return nullptr;
-  WorkArea* order[3] = {&gState.third, &gState.second, &gState.main};
-  for (WorkArea* area : order)
-    if (Fits(*area, rounded)) return Take(*area, rounded);
-  return nullptr;
-}
-
-void* DzWorkMarkAlloc(DzWorkMark* mark, size_t size) {
-  *mark = gState.main.used;
-  size_t rounded = RoundUp4(size);
-  if (rounded < size || !Fits(gState.main, rounded)) return nullptr;
-  return Take(gState.main, rounded);
-}
-
-void DzWorkRelease(DzWorkMark mark) { gState.main.used = mark; }
-
-size_t DzWorkUsed() { return gState.main.used; }
 
 int DzSetProjectionMode(int mode) {
   if (mode < 0 || mode > 1) {
@@ -167,6 +109,21 @@ int DzSetOrthoDist(float distance) {
   return 1;
 }
 
+// The view of the whole drawing area: centred, a 70.5-degree horizontal field (the
+// magnification is width / sqrt 2), square pixels, near 2.5 and far 10000 units.
+void DzGetDefaultProjection(DzProjection* out) {
+  int width, height;
+  DzGetScreenSize(&width, &height);
+  out->width = width;
+  out->height = height;
+  out->centerX = width / 2;
+  out->centerY = height / 2;
+  out->magX = (float)width * 0.70710677f;
+  out->magY = out->magX;
+  out->nearZ = 2.5f;
+  out->farZ = 10000.0f;
+}
+
 void DzSetProjection(const DzProjection* projection) {
   const DzProjection& p = *projection;
   gState.projection = p;
@@ -180,9 +137,7 @@ void DzSetProjection(const DzProjection* projection) {
 // previous frame is discarded here.
 void DzSetEye(const DzPosAtt* eye) {
   DzFrameFromPose(&gState.eye, eye);
-  gState.main.used = 0;
-  gState.second.used = 0;
-  gState.third.used = 0;
+  DzResetWorkAreas();
   UpdateEyeLight();
   DzClearRenderList();
   DzResetModelTransform();

@@ -1,7 +1,6 @@
 // The render thread: loads the built-in animation list from the system directory, then
 // plays the loaded animations round-robin until the stop request, or shows the load
 // error when a file failed. Owns the animation table and the load-error message.
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,9 +19,8 @@ enum { kMaxListWords = 256, kPathSize = 256 };
 
 // --- render-thread state ------------------------------------------------------------------
 // Written by the render thread while it runs, by the window thread only while none runs
-// (ArCleanup). The stop request is the one value both threads touch at once.
+// (ArCleanup).
 static struct {
-  std::atomic<int> stopRequest{0};
   ArAnimation animations[AR_MAX_ANIMATIONS];
   DzField fields[AR_MAX_ANIMATIONS];
   int loadedCount = 0;
@@ -33,8 +31,6 @@ static struct {
 
 static const DzColor kLoadErrorColor = {255, 0, 0};  // pure green
 
-void ArSetStopRequest(int value) { shell.stopRequest.store(value); }
-int ArStopRequested() { return shell.stopRequest.load(); }
 int ArLoadedCount() { return shell.loadedCount; }
 const char* ArLoadErrorMessage() { return shell.loadError; }
 

@@ -3,6 +3,7 @@
 // window destruction. Also the two hooks the screen-saver library calls for the
 // configuration request, which this program answers with nothing.
 #include "display/display.h"
+#include "anim/anim.h"
 #include "shell/shell.h"
 
 // --- window-thread state -----------------------------------------------------------------

@@ -8,10 +8,6 @@
 
 enum { AR_MAX_ANIMATIONS = 128 };
 
-// The stop request: cleared before the render thread starts, set by the window thread.
-void ArSetStopRequest(int value);
-int ArStopRequested();
-
 void ArRenderThread();
 int ArLoadMpaList();
 void ArPlayLoop();
@@ -20,8 +16,6 @@ struct DzField;
 int ArPlayOneMpa(ArAnimation* animation, DzField* field);
 void ArCleanup();
 int DzStartup();
-float DzWaitFrame();
-void DzDrawGroundGrid();
 void DzShowCheck(const char* text);
 
 // Read access for tests and tools.

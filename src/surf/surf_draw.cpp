@@ -8,6 +8,7 @@
 #include "render/node.h"
 #include "render/render.h"
 #include "surf/surf.h"
+#include "surf/surf_internal.h"
 
 namespace {
 
@@ -95,10 +96,19 @@ void FillFromProjected(const DzSurfFace& face, const DzPoint2* screen, DzPoint2*
   DzDrawPolygon2(face.vertexCount, polygon, colour);
 }
 
+// The flush's drawer of model nodes.
+void DrawSurfNode(DzNode* node) {
+  const DzSurfPayload* surf = DzNodePayload<DzSurfPayload>(node);
+  DzDrawSurfEntry(surf->model, &surf->modelToEye, surf->crossesNear);
+}
+
 }  // namespace
 
 int DzQueueSurf(const DzSurfModel* model, const DzPosAtt* pose) {
   if (!model || !pose) return 0;
+  // The render list learns the model node type from the first model queued.
+  static const bool registered = (DzRegisterNodeType(DZ_NODE_SURF, sizeof(DzSurfPayload), DrawSurfNode), true);
+  (void)registered;
   const DzConsumerSwitches* switches = DzGetSwitches();
   if (switches->imageRender || switches->capture) DzCaptureSurf(model, pose);
 

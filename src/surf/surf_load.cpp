@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "files/files.h"
+#include "memory/memory.h"
 #include "surf/surf.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "draw2d/draw2d.h"
 #include "draw2d/points.h"
-#include "render/render.h"
+#include "memory/memory.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class Clip : public ::testing::Test {
   void SetUp() override {
     DzSetSecondWorkArea(nullptr, 0);
     DzSetThirdWorkArea(nullptr, 0);
-    DzInitRenderState(gArea, sizeof gArea);
+    DzSetMainWorkArea(gArea, sizeof gArea);
   }
   void TearDown() override { DzSetClipWindow({0, 0}, {32767, 32767}); }
 };
@@ -177,7 +177,7 @@ TEST_F(Clip, ScratchExhaustionGivesNothing) {
   // The first stage needs 3 x 2 points (48 bytes); the second twice the first's output.
   const Case cases[] = {{"no room for the first stage", 40}, {"no room for the second stage", 48}};
   for (const Case& c : cases) {
-    DzInitRenderState(gArea, c.areaBytes);
+    DzSetMainWorkArea(gArea, c.areaBytes);
     int result;
     std::vector<DzPoint2> got = ClipPolygon(triangle, &result);
     EXPECT_EQ(result, 0) << c.name;

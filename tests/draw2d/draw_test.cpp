@@ -11,7 +11,7 @@
 #include "draw2d/draw2d.h"
 #include "draw2d/points.h"
 #include "raster/raster.h"
-#include "render/render.h"
+#include "memory/memory.h"
 #include "support/support.h"
 
 namespace {
@@ -36,7 +36,7 @@ class Draw : public ::testing::Test {
     for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * fb->bitsPerPixel / 8);
     DzSetSecondWorkArea(nullptr, 0);
     DzSetThirdWorkArea(nullptr, 0);
-    DzInitRenderState(gArea, sizeof gArea);
+    DzSetMainWorkArea(gArea, sizeof gArea);
     DzSetClipWindow({0, 0}, {32767, 32767});
   }
   DzFrameBuffer* fb = nullptr;
@@ -174,7 +174,7 @@ TEST_F(Draw, TwoVertexPolygonCutByTheEdgeFillsASliver) {
 }
 
 TEST_F(Draw, PolygonNeedingScratchIsDroppedWhenTheAreaIsFull) {
-  DzInitRenderState(gArea, 8);
+  DzSetMainWorkArea(gArea, 8);
   const DzPoint2 overEdge[] = {{-50, 10}, {50, 10}, {0, 60}};
   DzDrawPolygon2(3, overEdge, kInk);
   EXPECT_TRUE(LitPixels(fb).empty()) << "a clipped polygon without scratch memory";

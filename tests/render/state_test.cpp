@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/headless.h"
 #include "render/render.h"
 
 namespace {
@@ -192,3 +193,31 @@ TEST_F(RenderState, ExtraAreasServeBeforeTheMainOne) {
 }
 
 }  // namespace
+
+TEST(Device, DefaultProjectionFollowsTheDrawingSize) {
+  struct Case {
+    const char* name;
+    int windowWidth, windowHeight, width, height, centerX, centerY;
+  };
+  const Case cases[] = {
+      {"1024x768 window", 1024, 768, 800, 600, 400, 300},
+      {"152x112 preview", 152, 112, 153, 113, 76, 56},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PfHeadlessConfig config;
+    config.width = c.windowWidth;
+    config.height = c.windowHeight;
+    DzBindWindow(PfHeadlessOpen(config));
+    DzProjection p;
+    DzGetDefaultProjection(&p);
+    EXPECT_EQ(p.width, c.width);
+    EXPECT_EQ(p.height, c.height);
+    EXPECT_EQ(p.centerX, c.centerX);
+    EXPECT_EQ(p.centerY, c.centerY);
+    EXPECT_NEAR(p.magX, c.width * 0.70710677, 1e-3);
+    EXPECT_EQ(p.magY, p.magX);
+    EXPECT_EQ(p.nearZ, 2.5f);
+    EXPECT_EQ(p.farZ, 10000.0f);
+  }
+}

@@ -17,6 +17,7 @@
 #include "render/render.h"
 #include "support/support.h"
 #include "surf/surf.h"
+#include "surf/surf_internal.h"
 
 namespace {
 

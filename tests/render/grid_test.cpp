@@ -8,7 +8,6 @@
 
 #include "draw2d/draw2d.h"
 #include "render/render.h"
-#include "shell/shell.h"
 #include "support/support.h"
 
 namespace {
@@ -33,7 +32,10 @@ class Grid : public testing::Test {
  protected:
   void SetUp() override {
     fb = BindHeadless(800, 600, 16);
-    DzStartup();
+    DzInitRenderState(area, sizeof area);
+    DzProjection projection;
+    DzGetDefaultProjection(&projection);
+    DzSetProjection(&projection);
     DzClearScreen();
     DzSetEye(&kEye);
     DzDrawGroundGrid();
@@ -47,6 +49,7 @@ class Grid : public testing::Test {
   }
   DzFrameBuffer* fb = nullptr;
   unsigned blue = 0;
+  alignas(16) static inline unsigned char area[64 * 1024];
 };
 
 TEST_F(Grid, CentreLinesLieWhereTheyProject) {

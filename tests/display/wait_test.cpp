@@ -4,7 +4,7 @@
 #include <time.h>
 
 #include "platform/headless.h"
-#include "shell/shell.h"
+#include "display/display.h"
 
 namespace {
 
