@@ -1,4 +1,5 @@
-"""Writes the show under data/: the aircraft models and the thirteen animation files.
+"""Writes the show under data/: the aircraft models (plain and articulated) and the
+thirteen animation files.
 Run from anywhere: python3 tools/showgen/generate.py. The generated files are committed;
 the program never runs this."""
 
@@ -8,17 +9,23 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import aircraft  # noqa: E402
+import articulated  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 
 def main():
     os.makedirs(DATA, exist_ok=True)
-    for name, build in aircraft.ALL.items():
+    for name, build in list(aircraft.ALL.items()) + list(articulated.BODIES.items()):
         model = build()
         with open(os.path.join(DATA, name), "w") as f:
             f.write(model.text())
         print("%-16s %4d vertices %4d faces" % (name, len(model.vertices), len(model.faces)))
+    for name, build in articulated.ALL.items():
+        dyn = build()
+        with open(os.path.join(DATA, name), "w") as f:
+            f.write(dyn.text())
+        print("%-16s %4d nodes" % (name, len(dyn.nodes)))
     try:
         import animations  # noqa: E402
     except ImportError:
