@@ -5,6 +5,7 @@
 // body +z to -x and body +x to +z; bank +0x4000 turns body +x to +y.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "dyn_fixtures.h"

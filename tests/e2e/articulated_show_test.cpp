@@ -4,6 +4,7 @@
 // models after each drawn frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -11,18 +11,9 @@
 #include "cache/cache.h"
 #include "dynamodel/dynamodel.h"
 #include "files/files.h"
+#include "fuzz_library.h"
 #include "fuzz_lines.h"
-#include "platform/headless.h"
 #include "render/render.h"
-#include "shell/shell.h"
-
-static int StartLibrary() {
-  PfHeadlessConfig config;
-  config.width = 79;
-  config.height = 59;
-  DzBindWindow(PfHeadlessOpen(config));
-  return DzStartup();
-}
 
 // Traps when the tree is not what the loader promises: indices in place, the root first,
 // every parent earlier than its children, and every node in its parent's child list.
@@ -56,7 +47,7 @@ static void Exercise(ArDynModel* model) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int started = StartLibrary();
+  static const int started = StartFuzzLibrary();
   (void)started;
   FuzzLines lines(data, size);
 

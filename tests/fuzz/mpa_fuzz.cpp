@@ -7,21 +7,11 @@
 #include <cstdint>
 
 #include "anim/anim.h"
+#include "fuzz_library.h"
 #include "fuzz_lines.h"
-#include "platform/headless.h"
-#include "shell/shell.h"
-
-// The library bound to a small virtual window once, as the shell's start-up does.
-static int StartLibrary() {
-  PfHeadlessConfig config;
-  config.width = 79;
-  config.height = 59;
-  DzBindWindow(PfHeadlessOpen(config));
-  return DzStartup();
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int started = StartLibrary();
+  static const int started = StartFuzzLibrary();
   (void)started;
   FuzzLines lines(data, size);
   static ArAnimation animation;
