@@ -1,13 +1,17 @@
 // The animation runtime: motion-path animation files loaded into animation records,
 // their paths evaluated tick by tick into frame tables, and played frame by frame with
 // cameras, zoom, light, shadows, objects and smoke trails. Calls files/, cache/, surf/,
-// dynamodel/, render/, draw2d/ and the shell's frame pacing.
+// dynamodel/, render/, draw2d/ and display/ (frame pacing, blit). The steps of loading,
+// evaluation and playback that only this folder calls are in anim_internal.h.
 #pragma once
 
 #include "display/display.h"
 #include "dynamodel/dynamodel.h"
 #include "math/math.h"
 #include "surf/surf.h"
+
+// Results: 1 on success, 0 on failure (a file that does not load, a missing object or
+// camera); counts return their value.
 
 // The scenery of an animation: backdrop colours and placed entries.
 struct DzField {
@@ -169,16 +173,11 @@ struct ArAnimation {
 // --- loading ----------------------------------------------------------------------------------------
 int ArLoadMPAFile(ArAnimation* animation, DzField* field, const char* path);
 int ArLoadMPALines(ArAnimation* animation, DzField* field, const char* const* lines);
-int ArLoadMPALoop(ArAnimation* animation, DzField* field);
-int ArLoadMpaObj(ArAnimation* animation);
-int ArLoadMpaPath(ArAnimation* animation);
 // The text composed at the last diagnostic point of the loader (never shown).
 const char* ArLoadDiagnostic();
 
 // --- preparation ----------------------------------------------------------------------------------------
 int ArPrepareAnimation(ArAnimation* animation);
-int ArComputeObjectTo(ArAnimation* animation, int object, int tick, int depth);
-int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int object, int tick);
 int ArFreeFrameTables(ArAnimation* animation);
 
 // --- playback ----------------------------------------------------------------------------------------------
@@ -197,24 +196,9 @@ int ArSetAnimationTime(ArAnimation* animation, float t);
 int ArGetObjectPose(DzPosAtt* pose, const ArAnimation* animation, int object, float t);
 int ArGetCameraPose(DzPosAtt* eye, const ArAnimation* animation, int camera);
 int ArGetZoom(float* zoomX, float* zoomY, const ArAnimation* animation, int camera);
-void ArUpdateState(ArObject* object, float t);
-void ArDrawShadows(ArAnimation* animation);
-void ArDrawObjects(ArAnimation* animation, int mode);
 // Draws one frame at the animation's current time into the frame buffer (the body of the
 // play loop between the wait and the blit): camera, projection, clear, eye, light, grid,
 // shadows, objects, smoke, flush.
 void ArDrawFrame(ArAnimation* animation, DzField* field);
 int ArObjectCount(const ArAnimation* animation);
 int ArObjectShapeKind(const ArAnimation* animation, int object);
-
-// --- smoke trails ---------------------------------------------------------------------------------------------
-int ArSmokeSetup(ArSmokeStyleSet* set, ArSmokeTrail* trail, const ArSmokeSlot* slot, int capacity, int drop);
-int ArSmokeStartStrand(ArSmokeTrail* trail);
-int ArSmokeEndStrand(ArSmokeTrail* trail);
-int ArSmokeAddPoint(ArSmokeTrail* trail, const DzPosAtt* pose, float time);
-void ArUpdateSmoke(ArObject* object, const ArAnimation* animation, float t);
-void ArDrawSmoke(const ArAnimation* animation, const DzPosAtt* eye);
-void ArSmokeClear(ArSmokeTrail* trail);
-void ArSmokeFree(ArSmokeTrail* trail);
-// Level-of-detail step of a point seen from the eye.
-int ArSmokeStep(const ArSmokeStyleSet* set, const DzVector* eye, const DzVector* point);

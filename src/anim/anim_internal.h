@@ -1,15 +1,40 @@
-// Helpers shared by the animation runtime's files: tick conversion and the scenery
+// The animation runtime's own steps, shared by its files: the loader's blocks, path
+// evaluation, the passes of a frame, smoke trails, tick conversion and the scenery
 // record's defaults.
 #pragma once
 
 #include "anim/anim.h"
-
-// Truncation toward zero to an int, saturating at the int range (NaN gives 0) instead of
-// the undefined conversion of an out-of-range float: tick counts read from files.
-int ArTruncate(float value);
 
 // A field with nothing placed and the default sky and ground colours.
 DzField ArDefaultField();
 
 // The object at index, or null when the index names no object of the animation.
 ArObject* ArObjectAt(const ArAnimation* animation, int index);
+
+// --- loading steps ---------------------------------------------------------------------------------
+// The statements after the header, up to END; then one OBJ block and one PATH block.
+int ArLoadMPALoop(ArAnimation* animation, DzField* field);
+int ArLoadMpaObj(ArAnimation* animation);
+int ArLoadMpaPath(ArAnimation* animation);
+
+// --- path evaluation ---------------------------------------------------------------------------------
+// Evaluates the object's path up to tick (its dependencies first, depth deep at most).
+int ArComputeObjectTo(ArAnimation* animation, int object, int tick, int depth);
+int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int object, int tick);
+
+// --- the passes of a frame -----------------------------------------------------------------------------
+void ArUpdateState(ArObject* object, float t);
+void ArDrawShadows(ArAnimation* animation);
+void ArDrawObjects(ArAnimation* animation);
+
+// --- smoke trails ---------------------------------------------------------------------------------------------
+int ArSmokeSetup(ArSmokeStyleSet* set, ArSmokeTrail* trail, const ArSmokeSlot* slot, int capacity, int drop);
+int ArSmokeStartStrand(ArSmokeTrail* trail);
+int ArSmokeEndStrand(ArSmokeTrail* trail);
+int ArSmokeAddPoint(ArSmokeTrail* trail, const DzPosAtt* pose, float time);
+void ArUpdateSmoke(ArObject* object, const ArAnimation* animation, float t);
+void ArDrawSmoke(const ArAnimation* animation, const DzPosAtt* eye);
+void ArSmokeClear(ArSmokeTrail* trail);
+void ArSmokeFree(ArSmokeTrail* trail);
+// Level-of-detail step of a point seen from the eye.
+int ArSmokeStep(const ArSmokeStyleSet* set, const DzVector* eye, const DzVector* point);

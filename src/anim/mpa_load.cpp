@@ -2,9 +2,11 @@
 // block, one path block) that fill an animation record. Shapes and packages go through
 // the resource cache. A failed load leaves nothing allocated.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -22,19 +24,6 @@ enum { kLineSize = 128, kTopWords = 63, kBlockWords = 31, kPathSize = 256 };
 // the last diagnostic point, which nothing displays.
 static char mpaDirectory[kPathSize] = "";
 static char diagnostic[kPathSize] = "";
-
-static const char* const kTopKeywords[] = {"REM", "FLD", "FXC", "CAM", "MAG", "OBJ",
-                                           "CLK", "END", "FXL", "LIG", "NAM", "PCK", nullptr};
-enum { kREM, kFLD, kFXC, kCAM, kMAG, kOBJ, kCLK, kEND, kFXL, kLIG, kNAM, kPCK };
-
-static const char* const kObjectKeywords[] = {
-    "REM", "SHP", "VIR", "TIM", "INP", "INA", "INS", "PTH", "SC1", "SC2", "SC3", "SC4", "SI1", "SI2",
-    "SI3", "SI4", "STA", "EOO", "SB1", "SB2", "SB3", "SB4", "DED", "SO1", "SO2", "SO3", "SO4", nullptr};
-enum { oREM, oSHP, oVIR, oTIM, oINP, oINA, oINS, oPTH, oSC1, oSI1 = 12, oSTA = 16, oEOO, oSB1, oDED = 22, oSO1 };
-
-static const char* const kPathKeywords[] = {"REM", "TIM", "FWD", "ACC", "PRC", "MTL", "MTR", "MTS",
-                                            "MSR", "KRP", "HPB", "PYR", "KRA", "FCS", "EON", "PRL", nullptr};
-enum { pREM, pTIM, pFWD, pACC, pPRC, pMTL, pMTR, pMTS, pMSR, pKRP, pHPB, pPYR, pKRA, pFCS, pEON, pPRL };
 
 const char* ArLoadDiagnostic() { return diagnostic; }
 
@@ -73,57 +62,179 @@ static int NextStatement(Statement* st, int maxWords, const char* const* table) 
   return DzMatchKeyword(&st->key, st->words[0], table) ? kMatched : kUnknown;
 }
 
+// --- statement tables -----------------------------------------------------------------------------
+// Each block reads its statements through one table of rows: the keyword, the number of
+// words after it that the statement needs, and the handler (1 done, 0 failed). A line is
+// matched against the keywords in row order, the first one it begins with winning, and
+// the row's index is the number the diagnostics give. A statement with fewer words than
+// its row asks for fails without running. The one closing row ends the block.
+template <typename Block>
+struct StatementRow {
+  const char* keyword;
+  int arguments;
+  int (*run)(Block& block, const Statement& st);
+  bool closes = false;
+};
+
+constexpr bool BeginsWith(const char* word, const char* prefix) {
+  for (; *prefix; ++prefix, ++word)
+    if (*word != *prefix) return false;
+  return true;
+}
+
+constexpr bool IsKeyword(const char* keyword) {
+  if (!keyword || !*keyword) return false;
+  for (; *keyword; ++keyword)
+    if (!((*keyword >= 'A' && *keyword <= 'Z') || (*keyword >= '0' && *keyword <= '9'))) return false;
+  return true;
+}
+
+// Every row can be reached and run: its keyword is capitals and digits and does not
+// begin with an earlier row's keyword (that one would always win, which also rules out
+// duplicates), its arguments fit in the words a line of the block keeps, it has a
+// handler, and exactly one row closes the block.
+template <typename Block, size_t N>
+consteval bool IsSoundTable(const StatementRow<Block> (&rows)[N], int maxWords) {
+  int closing = 0;
+  for (size_t i = 0; i < N; ++i) {
+    if (!IsKeyword(rows[i].keyword) || !rows[i].run) return false;
+    if (rows[i].arguments < 0 || rows[i].arguments > maxWords - 1) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (BeginsWith(rows[i].keyword, rows[j].keyword)) return false;
+    closing += rows[i].closes ? 1 : 0;
+  }
+  return closing == 1;
+}
+
+// The keywords of a table in row order, ended by a null entry, for DzMatchKeyword.
+template <typename Block, size_t N>
+consteval std::array<const char*, N + 1> KeywordsOf(const StatementRow<Block> (&rows)[N]) {
+  std::array<const char*, N + 1> keywords{};
+  for (size_t i = 0; i < N; ++i) keywords[i] = rows[i].keyword;
+  keywords[N] = nullptr;
+  return keywords;
+}
+
+template <typename Block>
+static int Comment(Block&, const Statement&) {
+  return 1;
+}
+
 // --- the path block -------------------------------------------------------------------------------------
 
 static void SegmentDefaults(ArSegment* segment, float clock) {
   memset(segment, 0, sizeof *segment);
-  segment->duration = ArTruncate(1.0f / clock);
+  segment->duration = DzTruncInt(1.0f / clock);
   segment->moveMode = AR_FWD;
   segment->move.f[0] = 100.0f;
   segment->turnMode = AR_HPB;
 }
 
+// The segment being read and the animation whose clock converts its times.
+struct PathBlock {
+  ArAnimation* animation;
+  ArSegment* segment;
+};
+
+static int SetDuration(PathBlock& block, const Statement& st) {
+  block.segment->duration = DzTruncInt(st.F(1) / block.animation->clock + 0.1f);
+  return 1;
+}
+
+static int MoveForward(PathBlock& block, const Statement& st) {
+  block.segment->moveMode = AR_FWD;
+  block.segment->move.f[0] = st.F(1);
+  return 1;
+}
+
+static int MoveAccelerating(PathBlock& block, const Statement& st) {
+  block.segment->moveMode = AR_ACC;
+  block.segment->move.f[0] = st.F(1);
+  block.segment->move.f[1] = st.F(2);
+  return 1;
+}
+
+// PRC, MTL, MTS: a vector in body axes.
+template <int mode>
+static int MoveByVector(PathBlock& block, const Statement& st) {
+  ArSegment* segment = block.segment;
+  segment->moveMode = mode;
+  segment->move.f[0] = st.F(1), segment->move.f[1] = st.F(2), segment->move.f[2] = st.F(3);
+  return 1;
+}
+
+// MTR, MSR: a point relative to an object.
+template <int mode>
+static int MoveToObjectPoint(PathBlock& block, const Statement& st) {
+  ArSegment* segment = block.segment;
+  segment->moveMode = mode;
+  segment->move.i[0] = st.N(1);
+  segment->move.f[1] = st.F(2), segment->move.f[2] = st.F(3), segment->move.f[3] = st.F(4);
+  return 1;
+}
+
+// KRP, PRL: moving with an object.
+template <int mode>
+static int MoveWithObject(PathBlock& block, const Statement& st) {
+  block.segment->moveMode = mode;
+  block.segment->move.i[0] = st.N(1);
+  return 1;
+}
+
+// HPB, PYR: three angle changes.
+template <int mode>
+static int TurnByAngles(PathBlock& block, const Statement& st) {
+  ArSegment* segment = block.segment;
+  segment->turnMode = mode;
+  segment->turn[0] = st.N(1), segment->turn[1] = st.N(2), segment->turn[2] = st.N(3);
+  return 1;
+}
+
+// KRA, FCS: turning after an object.
+template <int mode>
+static int TurnWithObject(PathBlock& block, const Statement& st) {
+  block.segment->turnMode = mode;
+  block.segment->turn[0] = st.N(1);
+  return 1;
+}
+
+static int AppendSegment(PathBlock& block, const Statement&) {
+  ++block.animation->scratchSegmentCount;
+  return 1;
+}
+
+static constexpr StatementRow<PathBlock> kPathStatements[] = {
+    {"REM", 0, Comment<PathBlock>},
+    {"TIM", 1, SetDuration},
+    {"FWD", 1, MoveForward},
+    {"ACC", 2, MoveAccelerating},
+    {"PRC", 3, MoveByVector<AR_PRC>},
+    {"MTL", 3, MoveByVector<AR_MTL>},
+    {"MTR", 4, MoveToObjectPoint<AR_MTR>},
+    {"MTS", 3, MoveByVector<AR_MTS>},
+    {"MSR", 4, MoveToObjectPoint<AR_MSR>},
+    {"KRP", 1, MoveWithObject<AR_KRP>},
+    {"HPB", 3, TurnByAngles<AR_HPB>},
+    {"PYR", 3, TurnByAngles<AR_PYR>},
+    {"KRA", 1, TurnWithObject<AR_KRA>},
+    {"FCS", 1, TurnWithObject<AR_FCS>},
+    {"EON", 0, AppendSegment, true},
+    {"PRL", 1, MoveWithObject<AR_PRL>},
+};
+static_assert(IsSoundTable(kPathStatements, kBlockWords));
+static constexpr auto kPathKeywords = KeywordsOf(kPathStatements);
+
 int ArLoadMpaPath(ArAnimation* animation) {
   if (animation->scratchSegmentCount >= AR_MAX_SEGMENTS) return 0;
-  ArSegment* segment = &animation->scratchSegments[animation->scratchSegmentCount];
-  SegmentDefaults(segment, animation->clock);
+  PathBlock block = {animation, &animation->scratchSegments[animation->scratchSegmentCount]};
+  SegmentDefaults(block.segment, animation->clock);
   Statement st;
-  while (NextStatement(&st, kBlockWords, kPathKeywords) == kMatched) {
-    // Statements with fewer arguments than they need are taken as unknown lines.
-    static const int kArguments[] = {0, 1, 1, 2, 3, 3, 4, 3, 4, 1, 3, 3, 1, 1, 0, 1};
-    if (st.count - 1 < kArguments[st.key]) return 0;
-    auto f = [&](int i) { return st.F(i); };
-    auto n = [&](int i) { return st.N(i); };
-    switch (st.key) {
-      case pREM: break;
-      case pTIM: segment->duration = ArTruncate(f(1) / animation->clock + 0.1f); break;
-      case pFWD: segment->moveMode = AR_FWD; segment->move.f[0] = f(1); break;
-      case pACC: segment->moveMode = AR_ACC; segment->move.f[0] = f(1); segment->move.f[1] = f(2); break;
-      case pPRC: case pMTL: case pMTS:
-        segment->moveMode = st.key == pPRC ? AR_PRC : st.key == pMTL ? AR_MTL : AR_MTS;
-        segment->move.f[0] = f(1), segment->move.f[1] = f(2), segment->move.f[2] = f(3);
-        break;
-      case pMTR: case pMSR:
-        segment->moveMode = st.key == pMTR ? AR_MTR : AR_MSR;
-        segment->move.i[0] = n(1);
-        segment->move.f[1] = f(2), segment->move.f[2] = f(3), segment->move.f[3] = f(4);
-        break;
-      case pKRP: case pPRL:
-        segment->moveMode = st.key == pKRP ? AR_KRP : AR_PRL;
-        segment->move.i[0] = n(1);
-        break;
-      case pHPB: case pPYR:
-        segment->turnMode = st.key == pHPB ? AR_HPB : AR_PYR;
-        segment->turn[0] = n(1), segment->turn[1] = n(2), segment->turn[2] = n(3);
-        break;
-      case pKRA: case pFCS:
-        segment->turnMode = st.key == pKRA ? AR_KRA : AR_FCS;
-        segment->turn[0] = n(1);
-        break;
-      case pEON:
-        ++animation->scratchSegmentCount;
-        return 1;
-    }
+  while (NextStatement(&st, kBlockWords, kPathKeywords.data()) == kMatched) {
+    const StatementRow<PathBlock>& row = kPathStatements[st.key];
+    // No path statement fails once its words are there.
+    if (st.count - 1 < row.arguments) return 0;
+    row.run(block, st);
+    if (row.closes) return 1;
   }
   return 0;  // an unknown word, or the text ended inside the block
 }
@@ -195,48 +306,114 @@ static void DiscardObject(ArObject* object) {
   object->segments = nullptr;
 }
 
-static int DefineSmoke(ArSmokeSlot* slot, char** w) {
-  slot->defined = 1;
-  slot->styleFlags = WordInt(w[1]);
-  slot->minAge = WordFloat(w[2]);
-  slot->maxAge = WordFloat(w[3]);
-  slot->initialWidth = WordFloat(w[4]);
-  slot->maxWidth = WordFloat(w[5]);
-  slot->widthGrowth = WordFloat(w[6]);
+// The object being read and the animation that owns its scratch segments.
+struct ObjectBlock {
+  ArAnimation* animation;
+  ArObject* object;
+};
+
+static int SetShape(ObjectBlock& block, const Statement& st) { return LoadShape(block.object, st.words[1]); }
+
+static int SetVirtual(ObjectBlock& block, const Statement&) {
+  ReleaseShape(block.object);
+  return 1;
+}
+
+static int SetTimeWindow(ObjectBlock& block, const Statement& st) {
+  block.object->startTick = DzTruncInt(st.F(1) / block.animation->clock);
+  block.object->endTick = DzTruncInt(st.F(2) / block.animation->clock);
+  return 1;
+}
+
+static int SetInitialPosition(ObjectBlock& block, const Statement& st) {
+  block.object->initialPose.position = {st.F(1), st.F(2), st.F(3)};
+  return 1;
+}
+
+static int SetInitialAttitude(ObjectBlock& block, const Statement& st) {
+  block.object->initialPose.attitude = {st.N(1), st.N(2), st.N(3)};
+  return 1;
+}
+
+static int SetInitialState(ObjectBlock& block, const Statement& st) {
+  block.object->initialState = st.N(1);
+  return 1;
+}
+
+static int ReadPath(ObjectBlock& block, const Statement&) { return ArLoadMpaPath(block.animation); }
+
+template <int slot>
+static int DefineSmoke(ObjectBlock& block, const Statement& st) {
+  static_assert(slot >= 0 && slot < AR_SMOKE_SLOTS);
+  ArSmokeSlot* smoke = &block.object->smoke[slot];
+  smoke->defined = 1;
+  smoke->styleFlags = st.N(1);
+  smoke->minAge = st.F(2);
+  smoke->maxAge = st.F(3);
+  smoke->initialWidth = st.F(4);
+  smoke->maxWidth = st.F(5);
+  smoke->widthGrowth = st.F(6);
   // Written red, green, blue; components outside 0-255 are held to it, as every colour
   // computation after this one expects.
-  auto component = [](const char* word) { return std::clamp(WordInt(word), 0, 255); };
-  slot->color = {component(w[8]), component(w[7]), component(w[9])};
-  slot->endColor = slot->color;
-  slot->fadeTime = 1.0f;
-  slot->offset = {0, 0, 0};
-  slot->steps[0] = 1, slot->steps[1] = 2, slot->steps[2] = 3;
-  slot->boxes[0] = {100, 100, 100};
-  slot->boxes[1] = {500, 500, 500};
+  auto component = [&](int i) { return std::clamp(st.N(i), 0, 255); };
+  smoke->color = {component(8), component(7), component(9)};
+  smoke->endColor = smoke->color;
+  smoke->fadeTime = 1.0f;
+  smoke->offset = {0, 0, 0};
+  smoke->steps[0] = 1, smoke->steps[1] = 2, smoke->steps[2] = 3;
+  smoke->boxes[0] = {100, 100, 100};
+  smoke->boxes[1] = {500, 500, 500};
   return 1;
 }
 
-static int AddInterval(ArSmokeSlot* slot, float t0, float t1) {
-  if (slot->intervalCount >= AR_MAX_INTERVALS || t0 == t1) return 0;
+template <int slot>
+static int AddInterval(ObjectBlock& block, const Statement& st) {
+  static_assert(slot >= 0 && slot < AR_SMOKE_SLOTS);
+  ArSmokeSlot* smoke = &block.object->smoke[slot];
+  float t0 = st.F(1), t1 = st.F(2);
+  if (smoke->intervalCount >= AR_MAX_INTERVALS || t0 == t1) return 0;
   if (t1 < t0) std::swap(t0, t1);
-  slot->intervals[slot->intervalCount][0] = t0;
-  slot->intervals[slot->intervalCount][1] = t1;
-  ++slot->intervalCount;
+  smoke->intervals[smoke->intervalCount][0] = t0;
+  smoke->intervals[smoke->intervalCount][1] = t1;
+  ++smoke->intervalCount;
   return 1;
 }
 
-static void AddStateKey(ArObject* object, float time, int state) {
-  if (object->stateKeyCount >= AR_MAX_STATE_KEYS) return;
-  // A key equal in time to an existing one goes before it.
+template <int slot>
+static int SetSmokeDetail(ObjectBlock& block, const Statement& st) {
+  static_assert(slot >= 0 && slot < AR_SMOKE_SLOTS);
+  ArSmokeSlot* smoke = &block.object->smoke[slot];
+  smoke->steps[0] = st.N(1), smoke->steps[1] = st.N(3), smoke->steps[2] = st.N(5);
+  smoke->boxes[0] = {st.F(2), st.F(2), st.F(2)};
+  smoke->boxes[1] = {st.F(4), st.F(4), st.F(4)};
+  return 1;
+}
+
+template <int slot>
+static int SetSmokeOffset(ObjectBlock& block, const Statement& st) {
+  static_assert(slot >= 0 && slot < AR_SMOKE_SLOTS);
+  block.object->smoke[slot].offset = {st.F(1), st.F(2), st.F(3)};
+  return 1;
+}
+
+// A key equal in time to an existing one goes before it; keys beyond the last place are
+// ignored without failing.
+static int AddStateKey(ObjectBlock& block, const Statement& st) {
+  ArObject* object = block.object;
+  if (object->stateKeyCount >= AR_MAX_STATE_KEYS) return 1;
+  const float time = st.F(1);
   int at = 0;
   while (at < object->stateKeyCount && object->stateKeys[at].time < time) ++at;
   memmove(&object->stateKeys[at + 1], &object->stateKeys[at],
           sizeof(ArStateKey) * size_t(object->stateKeyCount - at));
-  object->stateKeys[at] = {time, state};
+  object->stateKeys[at] = {time, st.N(2)};
   ++object->stateKeyCount;
+  return 1;
 }
 
-static int CompleteObject(ArAnimation* animation, ArObject* object) {
+static int CompleteObject(ObjectBlock& block, const Statement&) {
+  ArAnimation* animation = block.animation;
+  ArObject* object = block.object;
   int n = animation->scratchSegmentCount;
   if (n > 0) {
     object->segments = static_cast<ArSegment*>(malloc(sizeof(ArSegment) * size_t(n)));
@@ -248,57 +425,59 @@ static int CompleteObject(ArAnimation* animation, ArObject* object) {
   return 1;
 }
 
+static int SetInactive(ObjectBlock& block, const Statement&) {
+  block.object->active = 0;
+  return 1;
+}
+
+static constexpr StatementRow<ObjectBlock> kObjectStatements[] = {
+    {"REM", 0, Comment<ObjectBlock>},
+    {"SHP", 1, SetShape},
+    {"VIR", 0, SetVirtual},
+    {"TIM", 2, SetTimeWindow},
+    {"INP", 3, SetInitialPosition},
+    {"INA", 3, SetInitialAttitude},
+    {"INS", 1, SetInitialState},
+    {"PTH", 0, ReadPath},
+    {"SC1", 9, DefineSmoke<0>},
+    {"SC2", 9, DefineSmoke<1>},
+    {"SC3", 9, DefineSmoke<2>},
+    {"SC4", 9, DefineSmoke<3>},
+    {"SI1", 2, AddInterval<0>},
+    {"SI2", 2, AddInterval<1>},
+    {"SI3", 2, AddInterval<2>},
+    {"SI4", 2, AddInterval<3>},
+    {"STA", 2, AddStateKey},
+    {"EOO", 0, CompleteObject, true},
+    {"SB1", 5, SetSmokeDetail<0>},
+    {"SB2", 5, SetSmokeDetail<1>},
+    {"SB3", 5, SetSmokeDetail<2>},
+    {"SB4", 5, SetSmokeDetail<3>},
+    {"DED", 0, SetInactive},
+    {"SO1", 3, SetSmokeOffset<0>},
+    {"SO2", 3, SetSmokeOffset<1>},
+    {"SO3", 3, SetSmokeOffset<2>},
+    {"SO4", 3, SetSmokeOffset<3>},
+};
+static_assert(IsSoundTable(kObjectStatements, kBlockWords));
+static constexpr auto kObjectKeywords = KeywordsOf(kObjectStatements);
+
 int ArLoadMpaObj(ArAnimation* animation) {
   if (animation->completedObjects >= AR_MAX_OBJECTS) return 0;
-  ArObject* object = &animation->scratchObjects[animation->completedObjects];
-  ObjectDefaults(object);
+  ObjectBlock block = {animation, &animation->scratchObjects[animation->completedObjects]};
+  ObjectDefaults(block.object);
   animation->scratchSegmentCount = 0;
   Statement st;
-  while (NextStatement(&st, kBlockWords, kObjectKeywords) == kMatched) {
-    static const int kArguments[] = {0, 1, 0, 2, 3, 3, 1, 0, 9, 9, 9, 9, 2, 2, 2,
-                                     2, 2, 0, 5, 5, 5, 5, 0, 3, 3, 3, 3};
-    const int key = st.key;
-    char** words = st.words;
-    int ok = st.count - 1 >= kArguments[key];
-    auto f = [&](int i) { return st.F(i); };
-    auto n = [&](int i) { return st.N(i); };
-    if (ok) switch (key) {
-      case oREM: break;
-      case oSHP: ok = LoadShape(object, words[1]); break;
-      case oVIR: ReleaseShape(object); break;
-      case oTIM:
-        object->startTick = ArTruncate(f(1) / animation->clock);
-        object->endTick = ArTruncate(f(2) / animation->clock);
-        break;
-      case oINP: object->initialPose.position = {f(1), f(2), f(3)}; break;
-      case oINA: object->initialPose.attitude = {n(1), n(2), n(3)}; break;
-      case oINS: object->initialState = n(1); break;
-      case oPTH: ok = ArLoadMpaPath(animation); break;
-      case oSTA: AddStateKey(object, f(1), n(2)); break;
-      case oEOO: ok = CompleteObject(animation, object); if (ok) return 1; break;
-      case oDED: object->active = 0; break;
-      default:
-        if (key >= oSC1 && key < oSC1 + 4) {
-          ok = DefineSmoke(&object->smoke[key - oSC1], words);
-        } else if (key >= oSI1 && key < oSI1 + 4) {
-          ok = AddInterval(&object->smoke[key - oSI1], f(1), f(2));
-        } else if (key >= oSB1 && key < oSB1 + 4) {
-          ArSmokeSlot* slot = &object->smoke[key - oSB1];
-          slot->steps[0] = n(1), slot->steps[1] = n(3), slot->steps[2] = n(5);
-          slot->boxes[0] = {f(2), f(2), f(2)};
-          slot->boxes[1] = {f(4), f(4), f(4)};
-        } else if (key >= oSO1 && key < oSO1 + 4) {
-          object->smoke[key - oSO1].offset = {f(1), f(2), f(3)};
-        }
-        break;
-    }
-    if (!ok) {
-      snprintf(diagnostic, sizeof diagnostic, "ArLoadMpaObj(1) %d", key);
+  while (NextStatement(&st, kBlockWords, kObjectKeywords.data()) == kMatched) {
+    const StatementRow<ObjectBlock>& row = kObjectStatements[st.key];
+    if (st.count - 1 < row.arguments || !row.run(block, st)) {
+      snprintf(diagnostic, sizeof diagnostic, "ArLoadMpaObj(1) %d", st.key);
       break;
     }
+    if (row.closes) return 1;
   }
   // The block failed: its slot is reused by the next object block.
-  DiscardObject(object);
+  DiscardObject(block.object);
   return 0;
 }
 
@@ -333,7 +512,8 @@ static void FreeScratch(ArAnimation* animation) {
   animation->scratchObjects = nullptr;
 }
 
-static int FinishFile(ArAnimation* animation) {
+// Moves the completed objects into their final array and frees the scratch arrays.
+static int FinishObjects(ArAnimation* animation) {
   int n = animation->completedObjects;
   ArObject* objects = static_cast<ArObject*>(malloc(sizeof(ArObject) * size_t(n > 0 ? n : 1)));
   if (!objects) return 0;
@@ -353,48 +533,95 @@ static void DiscardLoad(ArAnimation* animation) {
   memset(animation, 0, sizeof *animation);
 }
 
+// The animation being read and the field record its FLD statement fills.
+struct FileBlock {
+  ArAnimation* animation;
+  DzField* field;
+};
+
+// Scenery files join with their own reader; until then the statement fails and the field
+// keeps its default colours, so it is never drawn as loaded.
+static int SetField(FileBlock& block, const Statement& st) {
+  snprintf(block.animation->fieldName, sizeof block.animation->fieldName, "%s", st.words[1]);
+  *block.field = ArDefaultField();
+  return 0;
+}
+
+static int AddFixedCamera(FileBlock& block, const Statement& st) {
+  return AddCamera(block.animation, AR_CAMERA_FIXED, st.N(1), {st.F(2), st.F(3), st.F(4)});
+}
+
+static int AddRidingCamera(FileBlock& block, const Statement& st) {
+  return AddCamera(block.animation, AR_CAMERA_RIDING, st.N(1), {0, 0, 0});
+}
+
+static int AddZoom(FileBlock& block, const Statement& st) {
+  return AddZoomKey(block.animation, st.F(1), st.F(2), st.F(3));
+}
+
+static int ReadObject(FileBlock& block, const Statement&) { return ArLoadMpaObj(block.animation); }
+
+// A clock that is not a positive number of seconds would divide every time by zero or
+// run time backwards: the statement fails and the clock stays.
+static int SetClock(FileBlock& block, const Statement& st) {
+  const float clock = st.F(1);
+  if (!(clock > 0 && std::isfinite(clock))) return 0;
+  block.animation->clock = clock;
+  return 1;
+}
+
+static int FinishFile(FileBlock& block, const Statement&) { return FinishObjects(block.animation); }
+
+static int SetFixedLight(FileBlock& block, const Statement& st) {
+  block.animation->lightMode = AR_LIGHT_FIXED;
+  block.animation->lightPoint = {st.F(1), st.F(2), st.F(3)};
+  return 1;
+}
+
+static int SetObjectLight(FileBlock& block, const Statement& st) {
+  block.animation->lightMode = AR_LIGHT_OBJECT;
+  block.animation->lightObject = st.N(1);
+  return 1;
+}
+
+static int SetName(FileBlock& block, const Statement& st) {
+  snprintf(block.animation->name, sizeof block.animation->name, "%s", st.words[1]);
+  return 1;
+}
+
+static int DefinePackage(FileBlock&, const Statement& st) { return ArDefinePackage(st.words[1], st.N(2)); }
+
+static constexpr StatementRow<FileBlock> kFileStatements[] = {
+    {"REM", 0, Comment<FileBlock>},
+    {"FLD", 1, SetField},
+    {"FXC", 4, AddFixedCamera},
+    {"CAM", 1, AddRidingCamera},
+    {"MAG", 3, AddZoom},
+    {"OBJ", 0, ReadObject},
+    {"CLK", 1, SetClock},
+    {"END", 0, FinishFile, true},
+    {"FXL", 3, SetFixedLight},
+    {"LIG", 1, SetObjectLight},
+    {"NAM", 1, SetName},
+    {"PCK", 2, DefinePackage},
+};
+static_assert(IsSoundTable(kFileStatements, kTopWords));
+static constexpr auto kFileKeywords = KeywordsOf(kFileStatements);
+
 int ArLoadMPALoop(ArAnimation* animation, DzField* field) {
+  FileBlock block = {animation, field};
   Statement st;
   int read;
-  while ((read = NextStatement(&st, kTopWords, kTopKeywords)) != kEndOfText) {
+  while ((read = NextStatement(&st, kTopWords, kFileKeywords.data())) != kEndOfText) {
     if (read == kUnknown) {
       snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(2)[%s]", st.words[0]);
       return 0;
     }
-    static const int kArguments[] = {0, 1, 4, 1, 3, 0, 1, 0, 3, 1, 1, 2};
-    const int key = st.key;
-    char** words = st.words;
-    int ok = st.count - 1 >= kArguments[key];
-    auto f = [&](int i) { return st.F(i); };
-    auto n = [&](int i) { return st.N(i); };
-    if (ok) switch (key) {
-      case kREM: break;
-      case kFLD:
-        // Scenery files join with their own reader; until then the statement fails and the
-        // field keeps its default colours, so it is never drawn as loaded.
-        snprintf(animation->fieldName, sizeof animation->fieldName, "%s", words[1]);
-        *field = ArDefaultField();
-        ok = 0;
-        break;
-      case kFXC: ok = AddCamera(animation, AR_CAMERA_FIXED, n(1), {f(2), f(3), f(4)}); break;
-      case kCAM: ok = AddCamera(animation, AR_CAMERA_RIDING, n(1), {0, 0, 0}); break;
-      case kMAG: ok = AddZoomKey(animation, f(1), f(2), f(3)); break;
-      case kOBJ: ok = ArLoadMpaObj(animation); break;
-      case kCLK: {
-        // A clock that is not a positive number of seconds would divide every time by zero
-        // or run time backwards: the statement fails and the clock stays.
-        float clock = f(1);
-        ok = clock > 0 && std::isfinite(clock);
-        if (ok) animation->clock = clock;
-        break;
-      }
-      case kEND: return FinishFile(animation);
-      case kFXL: animation->lightMode = AR_LIGHT_FIXED; animation->lightPoint = {f(1), f(2), f(3)}; break;
-      case kLIG: animation->lightMode = AR_LIGHT_OBJECT; animation->lightObject = n(1); break;
-      case kNAM: snprintf(animation->name, sizeof animation->name, "%s", words[1]); break;
-      case kPCK: ok = ArDefinePackage(words[1], n(2)); break;
-    }
-    if (!ok) snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(3)-%d", key);
+    const StatementRow<FileBlock>& row = kFileStatements[st.key];
+    const int ok = st.count - 1 >= row.arguments && row.run(block, st);
+    if (row.closes) return ok;
+    // A failing statement is skipped.
+    if (!ok) snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(3)-%d", st.key);
   }
   return 0;  // the file ended before END
 }

@@ -3,13 +3,13 @@
 // release of everything an animation holds.
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
 #include "cache/cache.h"
 #include "draw2d/draw2d.h"
+#include "memory/memory.h"
 #include "render/render.h"
 
 // --- stop request -------------------------------------------------------------------------------
@@ -124,25 +124,25 @@ int ArStopAnimation(ArAnimation* animation) {
 }
 
 void ArUnloadAnimation(ArAnimation* animation) {
-  for (int c = 0; c < animation->cameraCount; ++c) free(animation->cameras[c].zoomKeys);
+  for (int c = 0; c < animation->cameraCount; ++c) DzFree(animation->cameras[c].zoomKeys);
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
     // Every object that holds a shape counted one user in the cache when it was loaded,
     // inactive ones and repeated names included, so each releases once.
     if (object->shapeKind == AR_SHAPE_SURF) ArShareFreeSurf(&object->surf);
     if (object->shapeKind == AR_SHAPE_DYNAMODEL) ArShareFreeDynamodel(&object->dyn);
-    free(object->segments);
-    free(object->frames);
+    DzFree(object->segments);
+    DzFree(object->frames);
     FreeTrails(object);
   }
-  free(animation->objects);
+  DzFree(animation->objects);
   memset(animation, 0, sizeof *animation);
 }
 
 int ArGetObjectPose(DzPosAtt* pose, const ArAnimation* animation, int index, float t) {
   if (!ArObjectAt(animation, index)) return 0;
   float u = t / animation->clock;
-  int i = ArTruncate(u);
+  int i = DzTruncInt(u);
   DzPosAtt a, b;
   ArGetTickPose(&a, animation, index, i);
   ArGetTickPose(&b, animation, index, i == 2147483647 ? i : i + 1);
@@ -189,7 +189,7 @@ int ArSetAnimationTime(ArAnimation* animation, float t) {
   } else if (animation->lightMode == AR_LIGHT_OBJECT) {
     // The light follows its object tick by tick, not interpolated.
     DzPosAtt pose;
-    if (ArGetTickPose(&pose, animation, animation->lightObject, ArTruncate(t / clock)))
+    if (ArGetTickPose(&pose, animation, animation->lightObject, DzTruncInt(t / clock)))
       animation->lightPosition = pose.position;
   }
   for (int i = 0; i < animation->objectCount; ++i) {
@@ -264,18 +264,15 @@ void ArDrawShadows(ArAnimation* animation) {
   }
 }
 
-// Mode 1 (playback's) queues articulated shapes face by face, mode 0 each part whole.
-void ArDrawObjects(ArAnimation* animation, int mode) {
+// Articulated shapes are queued face by face, so that their parts' faces interleave by depth.
+void ArDrawObjects(ArAnimation* animation) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
     if (!object->active) continue;
     if (object->shapeKind == AR_SHAPE_SURF) DzQueueSurf(&object->surf, &object->currentPose);
     if (object->shapeKind == AR_SHAPE_DYNAMODEL) {
       PoseShape(object);
-      if (mode == 1)
-        ArDynDrawFaces(&object->dyn, &object->currentPose);
-      else
-        ArDynDraw(&object->dyn, &object->currentPose);
+      ArDynDrawFaces(&object->dyn, &object->currentPose);
     }
   }
 }
@@ -311,7 +308,7 @@ void ArDrawFrame(ArAnimation* animation, DzField* field) {
   if (field) DzDrawBackdrop(field->ground, field->sky);
   DzDrawGroundGrid();
   ArDrawShadows(animation);
-  ArDrawObjects(animation, 1);
+  ArDrawObjects(animation);
   ArDrawSmoke(animation, &eye);
   DzFlushRenderList();
 }

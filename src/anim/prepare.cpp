@@ -1,13 +1,12 @@
 // Path evaluation before each play: segment ticks, frame tables, and the tick-by-tick
 // evaluation of every move and turn mode, following dependencies between objects to a
 // depth of 32. A frame costs one table look-up per object afterwards.
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
+#include "memory/memory.h"
 
 // Ticks a frame table may span: about a week at the default clock. A longer path is a
 // broken file, not an animation, and fails preparation instead of exhausting memory.
@@ -18,13 +17,6 @@ enum { kMaxTableTicks = 1 << 24, kMaxTickMagnitude = 1 << 30 };
 // come back to the segment being evaluated, which the depth limit would reject after an
 // exponential number of calls; it fails at once instead.
 static unsigned char inProgress[AR_MAX_OBJECTS];
-
-int ArTruncate(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return int(v);
-}
 
 DzField ArDefaultField() {
   DzField field = {};
@@ -65,7 +57,7 @@ int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int index, int t
 int ArFreeFrameTables(ArAnimation* animation) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
-    free(object->frames);
+    DzFree(object->frames);
     object->frames = nullptr;
     object->frameCount = 0;
   }
@@ -73,7 +65,7 @@ int ArFreeFrameTables(ArAnimation* animation) {
 }
 
 // The ease-in-out curve of MTS and MSR: (1 - cos(pi f)) / 2 from the cosine table.
-static float Ease(float f) { return (1.0f - DzCos(ArTruncate(32768.0f * f))) * 0.5f; }
+static float Ease(float f) { return (1.0f - DzCos(DzTruncInt(32768.0f * f))) * 0.5f; }
 
 static int64_t Scaled(int64_t k, int change, int duration) {
   return duration > 0 ? k * change / duration : change;
@@ -259,7 +251,7 @@ static int LayOut(ArObject* object) {
     segment->endTick = int(tick);
   }
   int64_t length = tick - object->startTick + 1;
-  object->frames = static_cast<DzPosAtt*>(malloc(sizeof(DzPosAtt) * size_t(length)));
+  object->frames = static_cast<DzPosAtt*>(DzAlloc(sizeof(DzPosAtt) * size_t(length)));
   if (!object->frames) return 0;
   object->frameCount = int(length);
   // Ticks the evaluation never reaches still hold a defined pose.

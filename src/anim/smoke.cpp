@@ -2,11 +2,12 @@
 // time lies in one of its intervals into a fixed buffer of strands, drawn each frame as
 // ribbons, lines, boxes or wire tubes that widen and fade with age.
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
+#include "memory/memory.h"
 #include "render/render.h"
 
 static ArSmokeStyle DefaultStyle() {
@@ -42,7 +43,7 @@ int ArSmokeSetup(ArSmokeStyleSet* set, ArSmokeTrail* trail, const ArSmokeSlot* s
 
   memset(trail, 0, sizeof *trail);
   if (capacity < 1) return 0;
-  trail->points = static_cast<ArSmokePoint*>(malloc(sizeof(ArSmokePoint) * size_t(capacity)));
+  trail->points = static_cast<ArSmokePoint*>(DzAlloc(sizeof(ArSmokePoint) * size_t(capacity)));
   if (!trail->points) return 0;
   trail->capacity = capacity;
   trail->drop = drop;
@@ -55,7 +56,7 @@ void ArSmokeClear(ArSmokeTrail* trail) {
 }
 
 void ArSmokeFree(ArSmokeTrail* trail) {
-  free(trail->points);
+  DzFree(trail->points);
   trail->points = nullptr;
   trail->capacity = 0;
   ArSmokeClear(trail);
@@ -143,7 +144,7 @@ static DzVector Along(const DzVector& p, float h, const DzVector& d) {
 
 static DzColor ColorAt(const ArSmokeStyle& style, float age) {
   if (!(age < style.fadeTime)) return style.endColor;
-  auto channel = [&](int from, int to) { return from + ArTruncate(age * float(to - from) / style.fadeTime); };
+  auto channel = [&](int from, int to) { return from + DzTruncInt(age * float(to - from) / style.fadeTime); };
   return {channel(style.color.green, style.endColor.green), channel(style.color.red, style.endColor.red),
           channel(style.color.blue, style.endColor.blue)};
 }

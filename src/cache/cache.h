@@ -7,6 +7,8 @@
 
 #include "surf/surf.h"
 
+// Results: 1 on success, 0 on failure; counts and switches return their value.
+
 // Registry kind codes.
 enum {
   AR_SHARE_SURF = 1,

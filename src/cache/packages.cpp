@@ -48,7 +48,7 @@ int ArPopPackageScope() {
 // a list cuts a long entry itself.
 static int PieceContinues(const char* piece) {
   size_t length = strlen(piece);
-  return DzSourceKind() == 1 && length == AR_PACKAGE_LINE - 1 && piece[length - 1] != '\n';
+  return DzSourceKind() == DZ_SOURCE_FILE && length == AR_PACKAGE_LINE - 1 && piece[length - 1] != '\n';
 }
 
 // Reads one physical line into line (AR_PACKAGE_LINE bytes), dropping what does not fit.

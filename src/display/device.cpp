@@ -1,6 +1,7 @@
 // The bound window and its device: drawing size, palette and the library's frame
 // buffer, and the per-frame copy of the frame into the window.
 #include "display/display.h"
+#include "display/display_internal.h"
 
 // --- device state ------------------------------------------------------------------------
 // Written by DzBindWindow and DzDestroyDevice on the window thread while the render
@@ -57,6 +58,7 @@ void DzBlitFrame() {
   if (device.frameBuffer.valid != 1) return;
   PfRect rect = {0, 0, 0, 0};
   if (!PfGetWindowRect(device.window, &rect)) return;
+  if (PfShowFps()) DzDrawFrameStats(&device.frameBuffer, device.width, device.height);
   // Centred; a window larger than the drawing keeps its own black round the frame.
   int x = (rect.right - rect.left - device.width + 1) / 2;
   int y = (rect.bottom - rect.top - device.height + 1) / 2;

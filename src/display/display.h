@@ -8,6 +8,9 @@
 
 #include "platform/platform.h"
 
+// Results: the frame-buffer calls return 0 on success and 1 on failure; the other int
+// calls return 0 or the value they are named for.
+
 // Colour components 0-255, stored green, red, blue.
 struct DzColor {
   int green, red, blue;
@@ -25,7 +28,6 @@ struct DzFrameBuffer {
   PfSurface surface;        // memory device context with its bitmap
   unsigned char* pixels;    // first byte of the top row
   unsigned char** rows;     // height row addresses
-  int bottomUp;             // always 0: rows are top-down
   int bitsPerPixel;         // 8 or 16
   int width;                // pixels per row: a power of two, at least 8
   int height;               // rows
@@ -46,8 +48,9 @@ void DzGetFrameBuffer(DzFrameBuffer* out);
 DzFrameBuffer* DzFrameBufferPtr();
 void DzGetScreenSize(int* width, int* height);
 void DzBlitFrame();
-// Returns no sooner than 50 ms of the platform clock after its previous return, sleeping
-// rather than spinning; the seconds that passed since then.
+// Returns no sooner than the frame period (PfFramePeriodUs: 50 ms unless the program was
+// started with another) of the platform clock after its previous return, sleeping rather
+// than spinning; the seconds that passed since then.
 float DzWaitFrame();
 
 // --- palette and colour table --------------------------------------------------------------

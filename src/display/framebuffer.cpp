@@ -27,7 +27,6 @@ int DzCreateFrameBuffer(DzFrameBuffer* fb, PfWindow window, int width, int heigh
   fb->width = rounded;
   fb->height = height;
   fb->bitsPerPixel = bits;
-  fb->bottomUp = 0;
   fb->rows = nullptr;
   fb->spans = nullptr;
 

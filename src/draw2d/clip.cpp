@@ -2,10 +2,10 @@
 // it: segments (end points moved onto the window) and polygons (Sutherland-Hodgman,
 // one stage per window edge, intermediate lists in the work areas).
 // 2D and 3D drawing share this one window.
-#include <climits>
 #include <cmath>
 
 #include "draw2d/draw2d.h"
+#include "math/math.h"
 #include "memory/memory.h"
 
 namespace {
@@ -23,24 +23,16 @@ ClipWindow gSaved = {0, 0, 32767, 32767};
 // Differences not above this in magnitude are taken as zero (no intersection step).
 constexpr double kTiny = 0.0001;
 
-// Truncation toward zero of a finite double, held to the int range so that no
-// extrapolated intersection of far-off points makes the conversion undefined.
-int TruncToInt(double v) {
-  if (v >= double(INT_MAX)) return INT_MAX;
-  if (v <= double(INT_MIN)) return INT_MIN;
-  return int(v);
-}
-
 // The point on the line p-q at x = bound: quotient first, then the product, then the
 // sum, in double precision, as every clipper here rounds.
 DzPoint2 AtX(DzPoint2 p, DzPoint2 q, int bound) {
   double t = (double(bound) - p.x) / (double(q.x) - p.x);
-  return {bound, TruncToInt(t * (double(q.y) - p.y) + p.y)};
+  return {bound, DzTruncInt(t * (double(q.y) - p.y) + p.y)};
 }
 
 DzPoint2 AtY(DzPoint2 p, DzPoint2 q, int bound) {
   double t = (double(bound) - p.y) / (double(q.y) - p.y);
-  return {TruncToInt(t * (double(q.x) - p.x) + p.x), bound};
+  return {DzTruncInt(t * (double(q.x) - p.x) + p.x), bound};
 }
 
 bool InsideWindow(DzPoint2 p) {

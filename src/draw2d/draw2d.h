@@ -6,6 +6,9 @@
 
 #include "display/display.h"
 
+// Results: the clippers return 1 when something is left to draw, 0 when nothing is;
+// the drawing calls return nothing and draw nothing outside the clip window.
+
 // --- clip window -------------------------------------------------------------------------------
 void DzSetClipWindow(DzPoint2 a, DzPoint2 b);
 void DzGetClipWindow(DzPoint2* a, DzPoint2* b);
@@ -27,6 +30,12 @@ void DzDrawDot2(DzPoint2 p, DzColor color);
 void DzDrawDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
 void DzDrawPolygon2(int count, const DzPoint2* vertices, DzColor color);
 void DzDrawBox2(DzPoint2 a, DzPoint2 b, DzColor color);
+// Marker kinds: a 5x5 box, a disc of radius 3, a 9x9 diagonal cross; others draw nothing.
+enum { DZ_MARKER_BOX = 0, DZ_MARKER_DISC = 1, DZ_MARKER_CROSS = 2 };
+// Text alignment: horizontally DZ_ALIGN_LEFT / DZ_ALIGN_RIGHT edge at p.x, vertically
+// DZ_ALIGN_TOP (first line's top one pixel above p.y) / DZ_ALIGN_BOTTOM (block ending at
+// p.y); any other value centres.
+enum { DZ_ALIGN_CENTRE = 0, DZ_ALIGN_LEFT = 1, DZ_ALIGN_RIGHT = 2, DZ_ALIGN_TOP = 3, DZ_ALIGN_BOTTOM = 4 };
 void DzDrawMarker2(DzPoint2 p, int kind, DzColor color);
 void DzDrawText2(DzPoint2 p, const char* text, DzColor color);
 void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color);
@@ -49,3 +58,30 @@ void DzOutlineBox2(DzPoint2 a, DzPoint2 b, DzColor color);
 void DzClosedPolyline2(int count, const DzPoint2* vertices, DzColor color);
 void DzPolyline2(int count, const DzPoint2* vertices, DzColor color);
 void DzEllipse2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
+
+// --- mirrors ------------------------------------------------------------------------------------------
+// An output that mirrors the public family (the image renderer, the hard copy) installs
+// one table of its counterparts; after drawing, each family call passes the caller's
+// unclipped arguments to the image renderer's entry, then the hard copy's, while that
+// output's active() says 1. A null entry: the output has no counterpart for that call.
+// Results of the entries are the outputs' own and are not looked at here.
+struct DzMirror2 {
+  int (*active)();
+  int (*clearScreen)();
+  int (*line)(DzPoint2 a, DzPoint2 b, DzColor color);
+  int (*dot)(DzPoint2 p, DzColor color);
+  int (*disc)(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
+  int (*polygon)(int count, const DzPoint2* vertices, DzColor color);
+  int (*box)(DzPoint2 a, DzPoint2 b, DzColor color);
+  int (*marker)(DzPoint2 p, int kind, DzColor color);
+  int (*text)(DzPoint2 p, const char* text, DzColor color);
+  int (*textBlock)(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color);
+  int (*outlineBox)(DzPoint2 a, DzPoint2 b, DzColor color);
+  int (*closedPolyline)(int count, const DzPoint2* vertices, DzColor color);
+  int (*polyline)(int count, const DzPoint2* vertices, DzColor color);
+  int (*ellipse)(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
+};
+// Mirror slots, in calling order.
+enum { DZ_MIRROR_IMAGE = 0, DZ_MIRROR_HARDCOPY = 1, DZ_MIRRORS = 2 };
+// Installs the table for the slot (kept by pointer: it must outlive its use); null removes it.
+void DzSetMirror2(int slot, const DzMirror2* mirror);

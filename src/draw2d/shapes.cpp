@@ -118,13 +118,13 @@ void DzDrawBox2(DzPoint2 a, DzPoint2 b, DzColor color) {
 
 void DzDrawMarker2(DzPoint2 p, int kind, DzColor color) {
   switch (kind) {
-    case 0:
+    case DZ_MARKER_BOX:
       DzDrawBox2({p.x - 2, p.y - 2}, {p.x + 2, p.y + 2}, color);
       break;
-    case 1:
+    case DZ_MARKER_DISC:
       DzDrawDisc2(p, 3, 3, color);
       break;
-    case 2:
+    case DZ_MARKER_CROSS:
       DzDrawLine2({p.x - 4, p.y - 4}, {p.x + 4, p.y + 4}, color);
       DzDrawLine2({p.x + 4, p.y - 4}, {p.x - 4, p.y + 4}, color);
       break;

@@ -23,9 +23,7 @@ void DzDrawText2(DzPoint2 p, const char* text, DzColor color) {
   PfDrawText(fb->surface, p.x, p.y - kLineHeight, text, color.red, color.green, color.blue);
 }
 
-// h: 1 left edge at p.x, 2 right edge at p.x, otherwise centred. v: 3 first line's top
-// one pixel above p.y, 4 block ending at p.y, otherwise centred. lines ends with a null
-// entry.
+// Aligned as the DZ_ALIGN_ values say; lines ends with a null entry.
 void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color) {
   if (!lines) return;
   int longest = 0, count = 0;
@@ -34,16 +32,16 @@ void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alig
     if (length > longest) longest = length;
   }
   int x;
-  if (alignH == 1)
+  if (alignH == DZ_ALIGN_LEFT)
     x = p.x;
-  else if (alignH == 2)
+  else if (alignH == DZ_ALIGN_RIGHT)
     x = p.x - kCharWidth * longest;
   else
     x = p.x - (kCharWidth * longest) / 2;
   int y;
-  if (alignV == 3)
+  if (alignV == DZ_ALIGN_TOP)
     y = p.y + 15;
-  else if (alignV == 4)
+  else if (alignV == DZ_ALIGN_BOTTOM)
     y = p.y - kLineHeight * count;
   else
     y = p.y - (kLineHeight * count) / 2 + 8;

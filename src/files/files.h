@@ -6,15 +6,19 @@
 
 #include <cstdio>
 
+// Results: 1 on success (or a match), 0 on failure; the readers return the value read.
+
 // --- line sources ----------------------------------------------------------------------------------
+// Line-source kinds.
+enum { DZ_SOURCE_NONE = 0, DZ_SOURCE_FILE = 1, DZ_SOURCE_LINES = 2 };
 struct DzLineSource {
   DzLineSource* next;
-  int kind;  // 0 none, 1 text stream, 2 list of lines
+  int kind;  // DZ_SOURCE_...
   int position;
   const char* const* lines;
   FILE* file;
 };
-// Pushes a kind-0 element; 1, or 0 (nothing pushed) when memory runs out.
+// Pushes a DZ_SOURCE_NONE element; 1, or 0 (nothing pushed) when memory runs out.
 int DzPushSource();
 // Points the pushed element at a stream the caller opened and will close. No effect when
 // nothing is pushed.

@@ -8,7 +8,7 @@
 #include "memory/memory.h"
 
 // --- source stack ------------------------------------------------------------------------------------
-// The bottom element is permanent and always kind 0, so reading with nothing pushed ends at
+// The bottom element is permanent and always DZ_SOURCE_NONE, so reading with nothing pushed ends at
 // once. Render thread only.
 static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr};
 static DzLineSource* topSource = &bottomSource;
@@ -17,7 +17,7 @@ int DzPushSource() {
   DzLineSource* source = static_cast<DzLineSource*>(DzAlloc(sizeof(DzLineSource)));
   if (!source) return 0;
   source->next = topSource;
-  source->kind = 0;
+  source->kind = DZ_SOURCE_NONE;
   source->position = 0;
   source->lines = nullptr;
   source->file = nullptr;
@@ -29,7 +29,7 @@ int DzPushSource() {
 // its stream behind as the reader of last resort, to be read after the loader closed it.
 void DzSetSourceFile(FILE* file) {
   if (topSource == &bottomSource) return;
-  topSource->kind = 1;
+  topSource->kind = DZ_SOURCE_FILE;
   topSource->file = file;
   topSource->lines = nullptr;
   topSource->position = 0;
@@ -37,7 +37,7 @@ void DzSetSourceFile(FILE* file) {
 
 void DzSetSourceLines(const char* const* lines) {
   if (topSource == &bottomSource) return;
-  topSource->kind = 2;
+  topSource->kind = DZ_SOURCE_LINES;
   topSource->lines = lines;
   topSource->position = 0;
   topSource->file = nullptr;
@@ -49,11 +49,11 @@ void DzSetSourceLines(const char* const* lines) {
 char* DzReadLine(char* buffer, int size) {
   if (!buffer || size <= 0) return nullptr;
   DzLineSource* source = topSource;
-  if (source->kind == 1) {
+  if (source->kind == DZ_SOURCE_FILE) {
     if (!source->file) return nullptr;
     return fgets(buffer, size, source->file);
   }
-  if (source->kind == 2) {
+  if (source->kind == DZ_SOURCE_LINES) {
     const char* entry = source->lines ? source->lines[source->position] : nullptr;
     if (!entry) {
       buffer[0] = '\0';

@@ -27,6 +27,13 @@ void DzBodyToWorld(DzVector* out, const DzFrame* frame, const DzVector* in) {
   out->z = x2 * frame->sinHeading + z2 * frame->cosHeading;
 }
 
+void DzFramePoint(DzVector* out, const DzFrame* frame, const DzVector* in) {
+  DzBodyToWorld(out, frame, in);
+  out->x += frame->position.x;
+  out->y += frame->position.y;
+  out->z += frame->position.z;
+}
+
 void DzWorldToBody(DzVector* out, const DzFrame* frame, const DzVector* in) {
   float x = in->x, y = in->y, z = in->z;
   float x1 = x * frame->cosHeading + z * frame->sinHeading;

@@ -3,6 +3,11 @@
 // (heading, pitch, bank) that every other part of the library uses. Calls nothing else.
 #pragma once
 
+#include <climits>
+
+// Results: a call that can fail returns 1 on success and 0 when its input is degenerate
+// (as its line says); the angle look-ups return the binary angle.
+
 // Three floats.
 struct DzVector {
   float x, y, z;
@@ -39,6 +44,19 @@ struct DzLine2D {
 };
 
 constexpr double DzEpsilon = 0.0001;
+
+// --- float to int -----------------------------------------------------------------------------
+// value truncated toward zero and held to [low, high], NaN giving nanValue: the library's
+// one conversion of a float that may lie outside the int range, where a plain cast is
+// undefined.
+inline int DzTruncHeld(double value, int low, int high, int nanValue) {
+  if (value != value) return nanValue;
+  if (value <= double(low)) return low;
+  if (value >= double(high)) return high;
+  return int(value);
+}
+// Held to the whole int range, NaN giving 0.
+inline int DzTruncInt(double value) { return DzTruncHeld(value, INT_MIN, INT_MAX, 0); }
 
 // --- table look-ups ---------------------------------------------------------------------------
 // Angles are binary angles; only their low 16 bits count. Angles returned lie in
@@ -89,6 +107,8 @@ float DzDot(const DzVector* a, const DzVector* b);
 // Rotations by an attitude (cached in a frame): body axes to parent space and back.
 void DzBodyToWorld(DzVector* out, const DzFrame* frame, const DzVector* in);
 void DzWorldToBody(DzVector* out, const DzFrame* frame, const DzVector* in);
+// A point of the frame's body into parent space: the rotation, then the frame's position.
+void DzFramePoint(DzVector* out, const DzFrame* frame, const DzVector* in);
 // Sets the frame's pose and refreshes its sines and cosines.
 void DzFrameFromPose(DzFrame* out, const DzPosAtt* pose);
 void DzFrameIdentity(DzFrame* out);

@@ -153,13 +153,7 @@ float DzPow60(float x) {
 // --- fast unit vector ----------------------------------------------------------------------
 // Ratio within -1..1 to a table index -31..31, truncated toward zero. Ratios outside that
 // range come only from infinite or NaN components and are held to the table.
-static int RatioIndex(float ratio) {
-  float scaled = ratio * 31.0f;
-  if (scaled >= 31.0f) return 31;
-  if (scaled <= -31.0f) return -31;
-  if (scaled != scaled) return 0;
-  return (int)scaled;
-}
+static int RatioIndex(float ratio) { return DzTruncHeld(ratio * 31.0f, -31, 31, 0); }
 
 int DzUnitVectorFast(DzVector* out, const DzVector* in) {
   float x = in->x, y = in->y, z = in->z;

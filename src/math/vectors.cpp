@@ -1,18 +1,9 @@
 // Vector helpers on DzVector and 2D float pairs: normalising through DzHypot, cross and
 // dot products, a perpendicular, the polygon normal, linear and spherical interpolation,
 // and the 2D rotation. Every output may be the same object as an input.
-#include <climits>
 #include <cmath>
 
 #include "math/math.h"
-
-// Truncation toward zero, held to the int range (NaN gives 0).
-static int TruncToInt(double v) {
-  if (v != v) return 0;
-  if (v >= (double)INT_MAX) return INT_MAX;
-  if (v <= (double)INT_MIN) return INT_MIN;
-  return (int)v;
-}
 
 static DzVector Subtract(const DzVector& a, const DzVector& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -119,7 +110,7 @@ static void SlerpUnit(DzVector* out, const DzVector* a, const DzVector* b, float
   } else if (theta > 0x7E00) {
     w = t;
   } else {
-    int k = TruncToInt((double)theta * t);
+    int k = DzTruncInt((double)theta * t);
     float sinK = DzSin(k);
     w = sinK / (DzSin(theta - k) + sinK);
   }

@@ -5,7 +5,7 @@
 // to 12, descenders reach row 15; column 7 is left empty as the gap between characters.
 #include <array>
 
-#include "platform/backend.h"
+#include "platform/text.h"
 
 namespace {
 

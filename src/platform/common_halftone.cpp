@@ -5,7 +5,7 @@
 //   40-255  a 6 x 6 x 6 colour cube, entry 40 + 36 r + 6 g + b with levels 0, 51, ...,
 //           255 (red slowest, blue fastest).
 // A consumer that keeps the first 40 entries thus has static colours and greys.
-#include "platform/backend.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // text output of its own, PfDrawText comes here.
 #include <climits>
 
-#include "platform/backend.h"
+#include "platform/text.h"
 
 static int ClampComponent(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
 

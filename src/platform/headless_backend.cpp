@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/text.h"
 
 // --- headless state ------------------------------------------------------------------------
 // The window thread opens and waits; the render thread blits, sleeps and spins. The lock

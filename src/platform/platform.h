@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// Results: 1 on success, 0 on failure, unless the line says otherwise.
+
 // A window the library draws into: the real window on Windows and X11, a virtual one
 // headless. Opaque outside the backends. On Windows it is the system's window handle
 // itself (HWND), so that the screen-saver window procedure hands its window straight on.
@@ -102,6 +104,12 @@ void PfLowerThreadPriority(PfThread thread);
 void PfWaitThread(PfThread thread);
 
 // --- system -------------------------------------------------------------------------------
+// The separator between a directory and a name in the system's own paths.
+#ifdef _WIN32
+#define PF_PATH_SEPARATOR "\\"
+#else
+#define PF_PATH_SEPARATOR "/"
+#endif
 // The system directory (the directory that holds the show) into buffer; returns its
 // length, 0 on failure.
 int PfSystemDirectory(char* buffer, int size);
@@ -113,3 +121,19 @@ void PfSleep(uint32_t ms);
 // One step of a busy wait: gives up the processor briefly (headless: advances the
 // virtual clock by one millisecond).
 void PfSpin();
+// Processor time the whole process has used, in milliseconds.
+uint32_t PfProcessCpuMs();
+
+// --- run settings and outcome ---------------------------------------------------------------
+// What the program was started with, set by the stand-in before the render thread starts
+// and read by the library: the frame period in microseconds (50000 unless asked), and
+// whether frames carry the frame rate and processor load in a corner.
+void PfSetFramePeriodUs(uint32_t us);
+uint32_t PfFramePeriodUs();
+void PfSetShowFps(int on);
+int PfShowFps();
+// The program's report that the show could not be played (a file failed to load), with
+// the line that says why: written to the standard error stream where there is one, and
+// kept for the stand-in's exit status. PfRunFailed is 1 after a report.
+void PfReportFailure(const char* line);
+int PfRunFailed();

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/backend.h"
+#include "platform/x11.h"
 
 // --- current backend --------------------------------------------------------------------
 // Set by the window thread before the render thread starts; read by every thread.

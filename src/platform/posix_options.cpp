@@ -1,18 +1,22 @@
 // The stand-in's command line on Linux: the screen-saver modes (-s, -p, -c, -a), the
-// xscreensaver-style ones (-window, -geometry, -root, -window-id, XSCREENSAVER_WINDOW)
-// and the headless ones. Only reads and checks the words; the stand-in acts on them.
+// xscreensaver-style ones (-window, -geometry, -root, -window-id, XSCREENSAVER_WINDOW,
+// -display, -fps, -delay, and -install and -visual that every hack takes) and the
+// headless ones. Every option is taken with one dash or two, as xscreensaver 6 passes
+// them. Only reads and checks the words; the stand-in acts on them.
 #include <errno.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "platform/backend.h"
+#include "platform/options.h"
 
 namespace {
 
 // Largest window or virtual-window side accepted.
 constexpr int kMaxSide = 16384;
+// -delay's range: 100 down to 1 frames a second.
+constexpr long kMinDelayUs = 10000, kMaxDelayUs = 1000000;
 
 struct Parser {
   int argc;
@@ -53,9 +57,10 @@ bool ParseLong(const char* text, long low, long high, long* out) {
   return true;
 }
 
-// "WxH", each side 1 .. kMaxSide; with allowPosition also "WxH+X+Y".
+// "WxH", each side 1 .. kMaxSide; with allowPosition also X's "=WxH" and "WxH+X+Y".
 bool ParseSize(const char* text, bool allowPosition, int* width, int* height, int* x, int* y) {
   if (!text) return false;
+  if (allowPosition && *text == '=') text++;
   char* end;
   errno = 0;
   long w = strtol(text, &end, 10);
@@ -81,12 +86,14 @@ bool ParseSize(const char* text, bool allowPosition, int* width, int* height, in
   return true;
 }
 
-// An X window id as xscreensaver and xwininfo write it: hexadecimal with 0x, or decimal.
+// An X window id as xscreensaver and xwininfo write it: hexadecimal with 0x, or decimal
+// (a leading zero is not octal).
 bool ParseWindowId(const char* text, unsigned long* id) {
   if (!text || !*text || *text == '-' || *text == '+') return false;
   errno = 0;
   char* end;
-  unsigned long value = strtoul(text, &end, 0);
+  const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  unsigned long value = strtoul(text, &end, hex ? 16 : 10);
   // Ids are 29 bits; 0 is no window.
   if (errno != 0 || *end != '\0' || value == 0 || value > 0x1FFFFFFFUL) return false;
   *id = value;
@@ -108,7 +115,12 @@ const char* PfSaverUsage() {
          "  -root              draw into XSCREENSAVER_WINDOW, or the root window\n"
          "  -window-id ID      draw into the X window ID\n"
          "  --headless         no display: a virtual window\n"
-         "options:\n"
+         "options (each with one dash or two):\n"
+         "  -display NAME      the X display (default $DISPLAY)\n"
+         "  -fps               show the frame rate and processor load in a corner\n"
+         "  -delay USEC        the frame period (default 50000: 20 frames a second)\n"
+         "  --no-scale         keep the 800x600 picture centred instead of filling the window\n"
+         "  -install, -visual V  taken as every hack takes them\n"
          "  --size WxH         the virtual window's size (default 800x600)\n"
          "  --frames N         end after N frames\n"
          "  --seconds S        end after S seconds of animation time\n"
@@ -132,25 +144,28 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
 
   while (p.next < argc && !p.failed) {
     const char* word = argv[p.next++];
-    // "--name=value" carries its value; single-dash options never do.
+    // "--name=value" carries its value; single-dash options never do. Names are compared
+    // in one spelling: one dash for the one-letter modes, two for every other option.
     char name[64];
     const char* inlineValue = nullptr;
-    const char* equals = strncmp(word, "--", 2) == 0 ? strchr(word, '=') : nullptr;
-    if (equals && static_cast<size_t>(equals - word) < sizeof name) {
-      memcpy(name, word, static_cast<size_t>(equals - word));
-      name[equals - word] = '\0';
-      inlineValue = equals + 1;
-    } else {
-      snprintf(name, sizeof name, "%s", word);
+    const bool doubleDash = strncmp(word, "--", 2) == 0;
+    const char* equals = doubleDash ? strchr(word, '=') : nullptr;
+    const char* bare = word + (doubleDash ? 2 : word[0] == '-' ? 1 : 0);
+    const size_t bareLength = equals ? static_cast<size_t>(equals - bare) : strlen(bare);
+    if (bare == word || bareLength == 0 || bareLength + 3 > sizeof name) {
+      p.Fail("unknown option \"%s\" (see --help)", word);
+      break;
     }
+    snprintf(name, sizeof name, "%s%.*s", bareLength == 1 ? "-" : "--", static_cast<int>(bareLength), bare);
+    if (equals) inlineValue = equals + 1;
     long number;
 
-    if (!strcmp(name, "-h") || !strcmp(name, "--help") || !strcmp(name, "-help")) {
+    if (!strcmp(name, "-h") || !strcmp(name, "--help")) {
       return PF_PARSE_HELP;
     } else if (!strcmp(name, "-s")) {
       options->mode = PF_SAVER_FULL_SCREEN;
       displayOption = word;
-    } else if (!strcmp(name, "-p") || !strcmp(name, "-window-id")) {
+    } else if (!strcmp(name, "-p") || !strcmp(name, "--window-id")) {
       const char* value = p.Value(name, inlineValue);
       if (!value) break;
       if (!ParseWindowId(value, &options->windowId)) {
@@ -166,10 +181,10 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
     } else if (!strcmp(name, "-a")) {
       options->mode = PF_SAVER_PASSWORD;
       displayOption = nullptr;
-    } else if (!strcmp(name, "-window")) {
+    } else if (!strcmp(name, "--window")) {
       options->mode = PF_SAVER_WINDOW;
       displayOption = word;
-    } else if (!strcmp(name, "-geometry")) {
+    } else if (!strcmp(name, "--geometry")) {
       const char* value = p.Value(name, inlineValue);
       if (!value) break;
       if (!ParseSize(value, true, &options->width, &options->height, &options->x, &options->y)) {
@@ -178,7 +193,7 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
       }
       options->mode = PF_SAVER_WINDOW;
       displayOption = "-geometry";
-    } else if (!strcmp(name, "-root")) {
+    } else if (!strcmp(name, "--root")) {
       options->mode = PF_SAVER_ROOT;
       displayOption = word;
     } else if (!strcmp(name, "--headless")) {
@@ -246,6 +261,32 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
         break;
       }
       options->dataDir = value;
+    } else if (!strcmp(name, "--display")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!*value) {
+        p.Fail("-display needs a display name (like :0)");
+        break;
+      }
+      options->displayName = value;
+    } else if (!strcmp(name, "--fps")) {
+      options->showFps = true;
+    } else if (!strcmp(name, "--delay")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      if (!ParseLong(value, kMinDelayUs, kMaxDelayUs, &number)) {
+        p.Fail("-delay: \"%s\" is not a frame period in microseconds (%ld to %ld)", value,
+               kMinDelayUs, kMaxDelayUs);
+        break;
+      }
+      options->delayUs = number;
+    } else if (!strcmp(name, "--install")) {
+      // A colormap of its own means nothing on the TrueColor visuals the frames go to.
+    } else if (!strcmp(name, "--visual")) {
+      // Any visual is taken; the frames are converted to whatever the window has.
+      if (!p.Value(name, inlineValue)) break;
+    } else if (!strcmp(name, "--no-scale")) {
+      options->scale = false;
     } else if (!strcmp(name, "--bpp")) {
       const char* value = p.Value(name, inlineValue);
       if (!value) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/text.h"
 
 // --- palettes ----------------------------------------------------------------------------
 // The seam has no call that deletes a palette (the library never deletes one), so the

@@ -1,5 +1,5 @@
-// Services that do not depend on the backend: the wall clock, the system directory,
-// the message box (a line on the standard error stream) and the immediate exit.
+// Services that do not depend on the backend: the wall clock, processor time, the system
+// directory, the message box (a line on the standard error stream) and the immediate exit.
 #include <errno.h>
 #include <sched.h>
 #include <stdio.h>
@@ -40,6 +40,12 @@ uint32_t PfWallMillis() {
   long long ms = (now.tv_sec - sys.start.tv_sec) * 1000LL +
                  (now.tv_nsec - sys.start.tv_nsec) / 1000000LL;
   return static_cast<uint32_t>(ms);
+}
+
+uint32_t PfProcessCpuMs() {
+  timespec used;
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return 0;
+  return static_cast<uint32_t>(used.tv_sec * 1000LL + used.tv_nsec / 1000000LL);
 }
 
 void PfWallSleep(uint32_t ms) {

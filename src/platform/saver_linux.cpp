@@ -19,7 +19,10 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/options.h"
+#include "platform/record.h"
 #include "platform/saver.h"
+#include "platform/x11.h"
 
 #ifndef CONTRAIL_DATA_DIR
 #define CONTRAIL_DATA_DIR ""
@@ -71,20 +74,40 @@ bool MakeDirectories(const std::string& path) {
   return IsDirectory(path.c_str());
 }
 
-// The directory that stands for the system directory: --data, else the installed show,
-// else the build tree's copy. Empty when none exists.
+// The folder that holds the running program, from /proc; empty when it cannot be read.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return std::string();
+  path[length] = '\0';
+  std::string folder(path);
+  size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
+// The directory that stands for the system directory: --data; else the show installed
+// beside the program (<prefix>/bin/../share/contrail, or from the xscreensaver hack's
+// <prefix>/libexec/xscreensaver/), so that an installed tree can move; else the prefix
+// configured at build time; else the build tree's copy. Empty when none exists.
 std::string DataDirectory(const PfSaverOptions& options) {
-  const char* chosen = nullptr;
+  std::string chosen;
   if (options.dataDir) {
     if (IsDirectory(options.dataDir)) chosen = options.dataDir;
-  } else if (IsDirectory(CONTRAIL_DATA_DIR)) {
-    chosen = CONTRAIL_DATA_DIR;
-  } else if (IsDirectory(CONTRAIL_BUILD_DATA_DIR)) {
-    chosen = CONTRAIL_BUILD_DATA_DIR;
+  } else {
+    const std::string folder = ProgramFolder();
+    std::string candidates[] = {folder.empty() ? "" : folder + "/../share/contrail",
+                                folder.empty() ? "" : folder + "/../../share/contrail", CONTRAIL_DATA_DIR,
+                                CONTRAIL_BUILD_DATA_DIR};
+    for (const std::string& candidate : candidates) {
+      if (IsDirectory(candidate.c_str())) {
+        chosen = candidate;
+        break;
+      }
+    }
   }
-  if (!chosen) return std::string();
+  if (chosen.empty()) return chosen;
   char resolved[PATH_MAX];
-  return realpath(chosen, resolved) ? std::string(resolved) : std::string(chosen);
+  return realpath(chosen.c_str(), resolved) ? std::string(resolved) : chosen;
 }
 
 void RecordHook(const unsigned char* rgb, int width, int height, void*) {
@@ -218,6 +241,10 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
                     CONTRAIL_DATA_DIR, CONTRAIL_BUILD_DATA_DIR);
   }
   PfSetSystemDirectory(data.c_str());
+  PfSetFramePeriodUs(static_cast<uint32_t>(options.delayUs));
+  PfSetShowFps(options.showFps);
+  // Every connection of the X11 backend opens the display that DISPLAY names.
+  if (options.displayName) setenv("DISPLAY", options.displayName, 1);
 
   // Blocked before any thread starts, so that every thread inherits the mask and the
   // signals arrive only through the descriptor the loop waits on.
@@ -298,7 +325,8 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
   WaitForEnd(run);
   program.screenSaverProc(run.window, WM_DESTROY, 0, 0);
 
-  int status = 0;
+  // A headless run exists for its frames: a show that failed to load fails the run.
+  int status = !run.x11 && PfRunFailed() ? 1 : 0;
   if (options.recordFile && !run.x11) {
     PfHeadlessSetFrameHook(nullptr, nullptr);
     if (!PfRecordFinish()) status = 1;

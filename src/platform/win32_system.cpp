@@ -121,3 +121,11 @@ uint32_t PfMillis() {
 void PfSleep(uint32_t ms) { Sleep(ms); }
 
 void PfSpin() { SwitchToThread(); }
+
+uint32_t PfProcessCpuMs() {
+  FILETIME created, ended, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+  // 100-nanosecond units in two halves each.
+  auto units = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  return static_cast<uint32_t>((units(kernel) + units(user)) / 10000);
+}

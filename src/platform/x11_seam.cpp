@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/text.h"
+#include "platform/x11.h"
 
 namespace {
 

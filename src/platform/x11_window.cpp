@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/x11.h"
 
 // --- window-thread state ------------------------------------------------------------------------
 // Written by PfX11Open on the window thread before any other thread draws; the display name,

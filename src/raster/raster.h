@@ -5,6 +5,9 @@
 
 #include "display/display.h"
 
+// Results: 0, or 1 when a filled shape could not be traced (an invalid frame buffer,
+// fewer than 3 vertices); the crossings are then empty and the fill paints nothing.
+
 void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color);
 void DzRasterLine(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color);
 int DzRasterRect(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color);

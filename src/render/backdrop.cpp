@@ -15,12 +15,7 @@ constexpr float kHorizonHalf = 16384.0f;
 
 // Held to the int range; the horizon centre runs off to infinity as the pitch nears 90
 // degrees.
-int TruncCoord(float v) {
-  constexpr float kLimit = 1.0e9f;
-  if (!(v > -kLimit)) return -1000000000;
-  if (v > kLimit) return 1000000000;
-  return int(v);
-}
+int TruncCoord(float v) { return DzTruncHeld(v, -1000000000, 1000000000, -1000000000); }
 
 struct Window {
   int xMin, yMin, xMax, yMax;

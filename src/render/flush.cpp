@@ -15,7 +15,7 @@ constexpr float kSpecularWeight = 0.8f;
 // In orthographic mode every depth of a node becomes the ortho distance, in the node
 // itself, before it is drawn.
 void ApplyOrtho(DzVector* points, int count) {
-  if (DzGetProjectionMode() != 1) return;
+  if (DzGetProjectionMode() != DZ_PROJ_ORTHO) return;
   const float distance = DzGetOrthoDist();
   for (int i = 0; i < count; ++i) points[i].z = distance;
 }
@@ -27,7 +27,7 @@ void DrawPolygon(int count, const DzVector* vertices, int crossesNear, DzColor c
   if (count <= 0 || !vertices) return;
   const size_t n = size_t(count);
   DzWorkMark mark;
-  if (!crossesNear || DzGetProjectionMode() == 1) {
+  if (!crossesNear || DzGetProjectionMode() == DZ_PROJ_ORTHO) {
     DzPoint2* pixels = static_cast<DzPoint2*>(DzWorkMarkAlloc(&mark, n * sizeof(DzPoint2)));
     if (!pixels) return;
     for (int i = 0; i < count; ++i) DzProjectPoint(&pixels[i], &vertices[i]);
@@ -72,7 +72,7 @@ void DrawFlatPolygon(DzNode* node) {
   DzPolygonPayload* polygon = DzNodePayload<DzPolygonPayload>(node);
   ApplyOrtho(polygon->vertices, polygon->count);
   DzColor color = node->colour;
-  if (DzGetShadMode() == 1 && polygon->shaded == 1)
+  if (DzGetShadMode() == DZ_SHADE_LIT && polygon->shaded == 1)
     DzShadeColor(&color, node->colour, &polygon->centre, &polygon->normal);
   DrawPolygon(polygon->count, polygon->vertices, polygon->crossesNear, color);
 }
@@ -82,7 +82,7 @@ void DrawSmoothPolygon(DzNode* node) {
   DzSmoothPayload* polygon = DzNodePayload<DzSmoothPayload>(node);
   ApplyOrtho(polygon->vertices, polygon->count);
   DzColor color = node->colour;
-  if (DzGetShadMode() == 1 && polygon->count > 0)
+  if (DzGetShadMode() == DZ_SHADE_LIT && polygon->count > 0)
     DzShadeColor(&color, node->colour, &polygon->centre, &polygon->normals[0]);
   DrawPolygon(polygon->count, polygon->vertices, polygon->crossesNear, color);
 }

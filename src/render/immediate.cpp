@@ -10,7 +10,7 @@ namespace {
 // projected with every depth at the ortho distance.
 DzVector ToEyeImmediate(const DzVector& p) {
   DzVector eye = DzEyePoint(&p);
-  if (DzGetProjectionMode() == 1) eye.z = DzGetOrthoDist();
+  if (DzGetProjectionMode() == DZ_PROJ_ORTHO) eye.z = DzGetOrthoDist();
   return eye;
 }
 
@@ -55,7 +55,7 @@ void DzPolygon3Now(int count, const DzVector* points, DzColor color) {
   if (DzTestVisible(&crossesNear, count, eye)) {
     const DzVector* drawn = eye;
     int drawnCount = count;
-    if (crossesNear && DzGetProjectionMode() == 0) {
+    if (crossesNear && DzGetProjectionMode() == DZ_PROJ_PERSPECTIVE) {
       DzClipPolygonNear(&drawnCount, clipped, count, eye, DzGetProjection()->nearZ);
       drawn = clipped;
     }

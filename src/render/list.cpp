@@ -14,8 +14,9 @@ namespace {
 struct RenderList {
   DzNode* first;  // farthest node, the start of the drawing order
   DzNode* root;   // sort-tree root
+  int dropped;    // work-area requests of queued primitives refused
 };
-RenderList gList = {nullptr, nullptr};
+RenderList gList = {nullptr, nullptr, 0};
 
 // True when the main area still has the flush's reserve free.
 bool KeepsReserve() {
@@ -53,9 +54,12 @@ void* DzWorkAllocQueued(size_t size, size_t alignment) {
   if (size > SIZE_MAX - pad - 3) return nullptr;
   const size_t usedBefore = DzWorkUsed();
   void* block = DzWorkAlloc(size + pad);
-  if (!block) return nullptr;
-  if (DzWorkUsed() != usedBefore && !KeepsReserve()) {
+  if (block && DzWorkUsed() != usedBefore && !KeepsReserve()) {
     DzWorkRelease(usedBefore);
+    block = nullptr;
+  }
+  if (!block) {
+    ++gList.dropped;
     return nullptr;
   }
   if (pad == 0) return block;
@@ -68,7 +72,10 @@ void* DzWorkAllocQueued(size_t size, size_t alignment) {
 void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
   if (size > SIZE_MAX - DZ_FLUSH_RESERVE - 3) return nullptr;
   void* block = DzWorkMarkAlloc(mark, size + DZ_FLUSH_RESERVE);
-  if (!block) return nullptr;
+  if (!block) {
+    ++gList.dropped;
+    return nullptr;
+  }
   DzWorkRelease(*mark + ((size + 3) & ~size_t(3)));
   return block;
 }
@@ -76,9 +83,14 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
 void DzClearRenderList() {
   gList.first = nullptr;
   gList.root = nullptr;
+  gList.dropped = 0;
 }
 
 DzNode* DzFirstNode() { return gList.first; }
+
+// A primitive gives up at its first refused request, so each refusal is one primitive
+// (or one line of a text) missing from the frame.
+int DzDroppedPrimitives() { return gList.dropped; }
 
 // One descent: greater depths go left, smaller or equal ones right, so a node attached
 // as a left child is drawn just before its parent and a right child just after it.

@@ -168,7 +168,7 @@ int DzPolygon3(int count, const DzVector* points, DzColor color) {
   DzPolygonPayload* polygon = QueuePolygon(count, points, nullptr, color, &result);
   if (!polygon) return result;
   const DzVector* eye = polygon->vertices;
-  if (DzGetShadMode() == 1) {
+  if (DzGetShadMode() == DZ_SHADE_LIT) {
     // No usable corner leaves the zero normal, which the flush lights with the ambient
     // term only.
     DzVector normal = {0, 0, 0};
@@ -201,7 +201,7 @@ int DzPolygon3Facing(int count, const DzVector* points, const DzVector* centre, 
   const DzVector eyeNormal = DzEyeDirection(normal);
   if (!DzGetSwitches()->capture) {
     const bool away =
-        DzGetProjectionMode() == 1 ? eyeNormal.z > 0 : DzDot(&eyeNormal, &eyeCentre) > 0;
+        DzGetProjectionMode() == DZ_PROJ_ORTHO ? eyeNormal.z > 0 : DzDot(&eyeNormal, &eyeCentre) > 0;
     if (away) return 0;
   }
   int result;

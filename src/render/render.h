@@ -9,6 +9,10 @@
 #include "math/math.h"
 #include "memory/memory.h"
 
+// Results: queued 3D calls return 0 when queued or invisible and 1 when the work areas
+// ran out; the transform stack returns 0, or 1 when full (push) or empty (pop); the mode
+// setters 1 when set, 0 for a value that is not a mode.
+
 struct DzProjection {
   int width, height;
   int centerX, centerY;
@@ -20,6 +24,10 @@ struct DzProjection {
 // Resets every setting below and installs area as the main work area.
 void DzInitRenderState(void* area, size_t size);
 
+// Projection modes and shading modes.
+enum { DZ_PROJ_PERSPECTIVE = 0, DZ_PROJ_ORTHO = 1 };
+enum { DZ_SHADE_FLAT = 0, DZ_SHADE_LIT = 1 };
+// 1 when set, 0 (with a warning) for a value that is not one of the modes.
 int DzSetProjectionMode(int mode);
 int DzSetShadMode(int mode);
 int DzSetOrthoDist(float distance);
@@ -86,8 +94,12 @@ int DzProjectRadius(float radius, float z, float magnification);
 
 // --- render list and 3D primitives ------------------------------------------------------------------
 struct DzNode;  // a render-list node: header and a payload by type (render/node.h)
-// Empties the list (the nodes stay in the work areas until DzSetEye resets them).
+// Empties the list (the nodes stay in the work areas until DzSetEye resets them) and its
+// count of dropped primitives.
 void DzClearRenderList();
+// Queued primitives dropped because the work areas ran out since the list was last
+// emptied (DzSetEye starts each frame with an empty list).
+int DzDroppedPrimitives();
 // The farthest node; follow next for the drawing order. Null when empty.
 DzNode* DzFirstNode();
 // A node of the type inserted at the depth, colour black and payload unset; null when the

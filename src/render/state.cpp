@@ -14,9 +14,9 @@ enum { STACK_DEPTH = 16 };
 struct RenderState {
   DzProjection projection;
   DzRenderExtents extents;
-  int projectionMode;  // 0 perspective, 1 orthographic
+  int projectionMode;  // DZ_PROJ_...
   float orthoDist;
-  int shadMode;  // 0 flat, 1 shaded
+  int shadMode;  // DZ_SHADE_...
   DzFrame eye;
   DzFrame model;
   DzFrame modelToEye;  // always DzFrameRelative(model, eye)
@@ -64,9 +64,9 @@ void UpdateEyeLight() {
 
 void DzInitRenderState(void* area, size_t size) {
   DzSetMainWorkArea(area, size);
-  gState.projectionMode = 0;
+  gState.projectionMode = DZ_PROJ_PERSPECTIVE;
   gState.orthoDist = 128.0f;
-  gState.shadMode = 0;
+  gState.shadMode = DZ_SHADE_FLAT;
   DzClearRenderList();
   gState.eye = kIdentity;
   gState.model = kIdentity;
@@ -78,7 +78,7 @@ void DzInitRenderState(void* area, size_t size) {
 }
 
 int DzSetProjectionMode(int mode) {
-  if (mode < 0 || mode > 1) {
+  if (mode != DZ_PROJ_PERSPECTIVE && mode != DZ_PROJ_ORTHO) {
     fprintf(stderr, "DzSetProjectionMode\n");
     fprintf(stderr, "  Warning : Illegal Parameter %d\n", mode);
     return 0;
@@ -88,7 +88,7 @@ int DzSetProjectionMode(int mode) {
 }
 
 int DzSetShadMode(int mode) {
-  if (mode < 0 || mode > 1) {
+  if (mode != DZ_SHADE_FLAT && mode != DZ_SHADE_LIT) {
     fprintf(stderr, "DzSetShadMode\n");
     fprintf(stderr, "  Warning : Illegal Parameter %d\n", mode);
     return 0;
@@ -194,10 +194,7 @@ DzConsumerSwitches* DzGetSwitches() { return &gState.switches; }
 
 DzVector DzEyePoint(const DzVector* point) {
   DzVector out;
-  DzBodyToWorld(&out, &gState.modelToEye, point);
-  out.x += gState.modelToEye.position.x;
-  out.y += gState.modelToEye.position.y;
-  out.z += gState.modelToEye.position.z;
+  DzFramePoint(&out, &gState.modelToEye, point);
   return out;
 }
 

@@ -9,12 +9,7 @@ namespace {
 // centre can still be added to: a point just in front of the near plane and far off to
 // the side (a large ground polygon) can project well beyond what an int holds. NaN,
 // which only a zero or negative depth could produce, goes to the low end.
-int TruncPixel(float v) {
-  constexpr float kLimit = 1.0e9f;
-  if (!(v > -kLimit)) return -1000000000;
-  if (v > kLimit) return 1000000000;
-  return int(v);
-}
+int TruncPixel(float v) { return DzTruncHeld(v, -1000000000, 1000000000, -1000000000); }
 
 // The six "all points outside this plane" flags; a primitive is rejected when any
 // stays set.
@@ -49,7 +44,7 @@ DzVector AtNear(const DzVector& start, const DzVector& end, float nearZ) {
 }  // namespace
 
 int DzTestVisible(int* crossesNear, int count, const DzVector* points) {
-  if (DzGetProjectionMode() == 1) return DzTestVisibleOrtho(crossesNear, count, points);
+  if (DzGetProjectionMode() == DZ_PROJ_ORTHO) return DzTestVisibleOrtho(crossesNear, count, points);
   return DzTestVisiblePerspective(crossesNear, count, points);
 }
 
@@ -130,7 +125,7 @@ void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* 
 // Truncation toward zero before the centre is added; y grows downward on the screen.
 void DzProjectPoint(DzPoint2* out, const DzVector* p) {
   const DzProjection* projection = DzGetProjection();
-  const float z = DzGetProjectionMode() == 1 ? DzGetOrthoDist() : p->z;
+  const float z = DzGetProjectionMode() == DZ_PROJ_ORTHO ? DzGetOrthoDist() : p->z;
   out->x = projection->centerX + TruncPixel(p->x / z * projection->magX);
   out->y = projection->centerY - TruncPixel(p->y / z * projection->magY);
 }

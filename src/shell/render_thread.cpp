@@ -56,7 +56,7 @@ int ArLoadMpaList() {
     if (shell.loadedCount >= AR_MAX_ANIMATIONS || ArStopRequested()) break;
     char path[kPathSize];
     // A path longer than the buffer is cut; the load of the cut path fails and says so.
-    std::string joined = std::string(directory) + "\\" + words[i];
+    std::string joined = std::string(directory) + PF_PATH_SEPARATOR + words[i];
     snprintf(path, sizeof path, "%.*s", kPathSize - 1, joined.c_str());
     int slot = shell.loadedCount;
     memset(&shell.animations[slot], 0, sizeof shell.animations[slot]);
@@ -64,6 +64,7 @@ int ArLoadMpaList() {
     if (ArLoadMPAFile(&shell.animations[slot], &shell.fields[slot], path) != 1) {
       // Cut to the message buffer: a longer path loses its end.
       snprintf(shell.loadError, sizeof shell.loadError, "LOAD ERROR : %.*s", kPathSize - 14, path);
+      PfReportFailure(shell.loadError);
       return 0;
     }
     ++shell.loadedCount;

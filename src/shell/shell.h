@@ -6,6 +6,8 @@
 
 #include "platform/saver.h"
 
+// Results: 1 on success, 0 on failure.
+
 enum { AR_MAX_ANIMATIONS = 128 };
 
 void ArRenderThread();
@@ -15,6 +17,8 @@ struct ArAnimation;
 struct DzField;
 int ArPlayOneMpa(ArAnimation* animation, DzField* field);
 void ArCleanup();
+// The main work area DzStartup installs, in bytes.
+enum { DZ_WORK_AREA_SIZE = 0x40000 };
 int DzStartup();
 void DzShowCheck(const char* text);
 

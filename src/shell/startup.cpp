@@ -4,11 +4,9 @@
 #include "render/render.h"
 #include "shell/shell.h"
 
-enum { kWorkAreaSize = 0x40000 };
-
 // --- start-up state (render thread) ---------------------------------------------------
 // The main work area of the render state.
-alignas(16) static unsigned char workArea[kWorkAreaSize];
+alignas(16) static unsigned char workArea[DZ_WORK_AREA_SIZE];
 
 int DzStartup() {
   DzInitRenderState(workArea, sizeof workArea);
@@ -16,7 +14,7 @@ int DzStartup() {
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
   return 1;
 }
 

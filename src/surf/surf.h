@@ -8,6 +8,9 @@
 #include "display/display.h"
 #include "math/math.h"
 
+// Results: the loaders return 1 when loaded and 0 on failure; queuing and drawing return
+// 0, or 1 when the work areas or the transform stack ran out.
+
 // One vertex: its position, its vertex normal (the given face normals around it) and
 // whether it is smooth (the fifth word of its V line begins with 'R').
 struct DzSurfVertex {

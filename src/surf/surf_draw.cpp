@@ -70,13 +70,6 @@ void InsertFace(FaceSort* sort, int index) {
   }
 }
 
-void ToEye(DzVector* out, const DzFrame& frame, const DzVector& p) {
-  DzBodyToWorld(out, &frame, &p);
-  out->x += frame.position.x;
-  out->y += frame.position.y;
-  out->z += frame.position.z;
-}
-
 // count entries of size bytes from the work areas; null when exhausted or when the
 // size would overflow.
 void* WorkArray(size_t count, size_t size) {
@@ -116,7 +109,7 @@ int DzQueueSurf(const DzSurfModel* model, const DzPosAtt* pose) {
   DzFrameFromPose(&placed, pose);
   DzFrameCompose(&frame, &placed, DzGetModelToEye());
   DzVector corners[8];
-  for (int k = 0; k < 8; k++) ToEye(&corners[k], frame, model->corners[k]);
+  for (int k = 0; k < 8; k++) DzFramePoint(&corners[k], &frame, &model->corners[k]);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 8, corners)) return 0;
 
@@ -141,14 +134,14 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     return;
   }
 
-  for (int v = 0; v < vertexCount; v++) ToEye(&eye[v], *frame, model->vertices[v].position);
+  for (int v = 0; v < vertexCount; v++) DzFramePoint(&eye[v], frame, &model->vertices[v].position);
   int largest = 0;
   int sorted = 0;
   for (int f = 0; f < faceCount; f++) {
     const DzSurfFace& face = model->faces[f];
     if (face.vertexCount > largest) largest = face.vertexCount;
     FaceSortNode& node = sort.nodes[sorted];
-    ToEye(&node.point, *frame, face.point);
+    DzFramePoint(&node.point, frame, &face.point);
     DzBodyToWorld(&node.normal, frame, &face.normal);
     float facing = DzDot(&node.normal, &node.point);
     if (facing > 0) {
@@ -161,7 +154,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   }
 
   // Sorting used the true depths; orthographic projection divides by one constant.
-  if (DzGetProjectionMode() == 1) {
+  if (DzGetProjectionMode() == DZ_PROJ_ORTHO) {
     float distance = DzGetOrthoDist();
     for (int v = 0; v < vertexCount; v++) eye[v].z = distance;
   }
@@ -174,7 +167,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     DzWorkRelease(mark);
     return;
   }
-  const int shading = DzGetShadMode() == 1;
+  const int shading = DzGetShadMode() == DZ_SHADE_LIT;
   const int hardCopy = DzGetSwitches()->hardCopy;
 
   if (!crossesNear && !hardCopy) {

@@ -12,13 +12,6 @@ namespace {
 
 const DzColor kShadowColour = {0, 0, 0};
 
-void ToEye(DzVector* out, const DzFrame& frame, const DzVector& p) {
-  DzBodyToWorld(out, &frame, &p);
-  out->x += frame.position.x;
-  out->y += frame.position.y;
-  out->z += frame.position.z;
-}
-
 // The model placed at pose inside the current model frame, seen from the eye.
 void PlacedFrame(DzFrame* out, const DzPosAtt* pose) {
   DzFrame placed;
@@ -29,7 +22,7 @@ void PlacedFrame(DzFrame* out, const DzPosAtt* pose) {
 // Visibility of the model's box under a model-to-eye frame.
 int BoxVisible(int* crossesNear, const DzSurfModel* model, const DzFrame& frame) {
   DzVector corners[8];
-  for (int k = 0; k < 8; k++) ToEye(&corners[k], frame, model->corners[k]);
+  for (int k = 0; k < 8; k++) DzFramePoint(&corners[k], &frame, &model->corners[k]);
   return DzTestVisible(crossesNear, 8, corners);
 }
 
@@ -49,7 +42,7 @@ void* WorkArray(size_t count, size_t size) {
 // point goes into that frame, drops to y = 0 there, and comes back into model space.
 void Flatten(DzVector* out, const DzFrame& rel, const DzVector& p) {
   DzVector w;
-  ToEye(&w, rel, p);
+  DzFramePoint(&w, &rel, &p);
   DzVector back = {w.x - rel.position.x, -rel.position.y, w.z - rel.position.z};
   DzWorldToBody(out, &rel, &back);
 }
@@ -65,13 +58,12 @@ int DzQueueSurfFaces(const DzSurfModel* model, const DzPosAtt* pose) {
   PlacedFrame(&frame, pose);
   int crossesNear;
   if (!BoxVisible(&crossesNear, model, frame)) return 0;
-  for (int v = 0; v < model->vertexCount; v++) ToEye(&model->work[v].position, frame, model->vertices[v].position);
 
-  const bool ortho = DzGetProjectionMode() == 1;
+  const bool ortho = DzGetProjectionMode() == DZ_PROJ_ORTHO;
   for (int f = 0; f < model->faceCount; f++) {
     const DzSurfFace& face = model->faces[f];
     DzVector point, normal;
-    ToEye(&point, frame, face.point);
+    DzFramePoint(&point, &frame, &face.point);
     DzBodyToWorld(&normal, &frame, &face.normal);
     // Orthographic views look along +z everywhere, so only the normal's z tells.
     bool away = ortho ? normal.z > 0 : DzDot(&normal, &point) > 0;
@@ -79,11 +71,12 @@ int DzQueueSurfFaces(const DzSurfModel* model, const DzPosAtt* pose) {
       if (face.normalGiven) continue;
       normal = DzVector{-normal.x, -normal.y, -normal.z};
     }
-    // The buffer stays until the work areas are reset: the node refers to it.
+    // The buffer stays until the work areas are reset: the node refers to it. Vertices
+    // go into eye space face by face, straight into it: the model itself is not written.
     DzVector* vertices =
         static_cast<DzVector*>(DzWorkAllocQueued(size_t(face.vertexCount) * sizeof(DzVector), alignof(DzVector)));
     if (!vertices) return 1;
-    for (int i = 0; i < face.vertexCount; i++) vertices[i] = model->work[face.indices[i]].position;
+    for (int i = 0; i < face.vertexCount; i++) DzFramePoint(&vertices[i], &frame, &model->vertices[face.indices[i]].position);
     DzNode* node = DzNewNode(DZ_NODE_POLYGON, point.z);
     if (!node) return 1;
     node->colour = face.colour;
@@ -111,7 +104,7 @@ int DzDrawSurfShadow(const DzSurfModel* model, const DzPosAtt* pose) {
   for (int k = 0; k < 8; k++) {
     DzVector flat;
     Flatten(&flat, rel, model->corners[k]);
-    ToEye(&corners[k], toEye, flat);
+    DzFramePoint(&corners[k], &toEye, &flat);
   }
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 8, corners)) {
@@ -152,7 +145,7 @@ int DzCaptureSurf(const DzSurfModel* model, const DzPosAtt* pose) {
   if (!BoxVisible(&crossesNear, model, frame) && !capture) return 0;
 
   for (int v = 0; v < model->vertexCount; v++) {
-    ToEye(&model->work[v].position, frame, model->vertices[v].position);
+    DzFramePoint(&model->work[v].position, &frame, &model->vertices[v].position);
     DzBodyToWorld(&model->work[v].normal, &frame, &model->vertices[v].normal);
     model->work[v].smooth = model->vertices[v].smooth;
   }
@@ -167,7 +160,7 @@ int DzCaptureSurf(const DzSurfModel* model, const DzPosAtt* pose) {
       return 1;
     }
     DzVector point, normal;
-    ToEye(&point, frame, face.point);
+    DzFramePoint(&point, &frame, &face.point);
     DzBodyToWorld(&normal, &frame, &face.normal);
     // The capture keeps back faces too; the image renderer is spared faces that look away.
     if (capture || !face.normalGiven || DzDot(&normal, &point) <= 0) {

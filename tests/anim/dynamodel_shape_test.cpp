@@ -6,6 +6,7 @@
 #include <string>
 
 #include "anim/anim.h"
+#include "anim/anim_internal.h"
 #include "cache/cache.h"
 #include "render/render.h"
 #include "support/support.h"
@@ -75,7 +76,7 @@ TEST(DynamodelShapes, BothPassesPoseTheNodesFromTheStatePair) {
     if (c.shadows)
       ArDrawShadows(&s.a);
     else
-      ArDrawObjects(&s.a, 1);
+      ArDrawObjects(&s.a);
     DzPosAtt pose;
     int visible = -1;
     ASSERT_EQ(ArDynGetCurrentPose(&arm, 0, &pose), 1);

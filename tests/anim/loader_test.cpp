@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "anim/anim_internal.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "anim/anim_internal.h"
 #include "platform/headless.h"
 
 namespace {

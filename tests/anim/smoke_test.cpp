@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "anim/anim_internal.h"
 #include "render/node.h"
 #include "render/render.h"
 

@@ -52,7 +52,6 @@ TEST(Device, BindingSizesDrawingAndFrameBuffer) {
     EXPECT_EQ(fb.width, g.fbWidth);
     EXPECT_EQ(fb.height, g.drawHeight);
     EXPECT_EQ(fb.bitsPerPixel, g.fbBits);
-    EXPECT_EQ(fb.bottomUp, 0);
     EXPECT_EQ(fb.rows[0], fb.pixels);
     EXPECT_EQ(fb.rows[fb.height - 1] - fb.rows[0], long(fb.height - 1) * fb.width * fb.bitsPerPixel / 8);
     EXPECT_EQ(fb.spanTop, 0);

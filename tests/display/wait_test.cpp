@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include "platform/headless.h"
 #include "display/display.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -26,6 +26,24 @@ TEST(WaitFrame, VirtualClockGivesExactFrames) {
   EXPECT_FLOAT_EQ(second, 0.05f);
   EXPECT_EQ(middle - start, 50u);
   EXPECT_EQ(PfMillis() - middle, 50u);
+}
+
+// -delay 16666: frames of 16 and 17 ms that come to 60 frames a second on average.
+TEST(WaitFrame, PeriodOfAFractionalMillisecondCountIsRightOnAverage) {
+  PfHeadlessOpen(PfHeadlessConfig{});
+  PfSetFramePeriodUs(16666);
+  DzWaitFrame();
+  const uint32_t start = PfMillis();
+  for (int i = 0; i < 60; ++i) {
+    const float dt = DzWaitFrame();
+    EXPECT_TRUE(dt == 0.016f || dt == 0.017f) << "frame " << i << ": " << dt;
+  }
+  PfSetFramePeriodUs(50000);
+  const uint32_t elapsed = PfMillis() - start;
+  EXPECT_GE(elapsed, 999u);
+  EXPECT_LE(elapsed, 1000u);
+  DzWaitFrame();  // the next frame after the change back lands on the old period
+  EXPECT_FLOAT_EQ(DzWaitFrame(), 0.05f);
 }
 
 TEST(WaitFrame, LongFrameReturnsTheMeasuredInterval) {

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "draw2d/draw2d.h"
 #include "draw2d/points.h"
-#include "raster/raster.h"
 #include "memory/memory.h"
+#include "raster/raster.h"
 #include "support/support.h"
 
 namespace {
@@ -244,6 +245,55 @@ TEST_F(Draw, PublicFamilyDrawsIntoTheFrameBuffer) {
   DzBox2({30, 30}, {31, 31}, kInk);
   DzDot2({40, 40}, kInk);
   EXPECT_EQ(LitPixels(fb), RowOrder({Rect(0, 5, 10, 5), Rect(30, 30, 31, 31), Rect(40, 40, 41, 41)}));
+}
+
+// --- mirrors ---------------------------------------------------------------------------------------------
+// Two recording outputs: the family draws first, then calls the image renderer's entry
+// and then the hard copy's, with the caller's unclipped coordinates; an inactive output
+// and a missing entry are passed over.
+std::vector<std::string> gCalls;
+bool gHardCopyOn = true;
+
+int Active() { return 1; }
+int HardCopyActive() { return gHardCopyOn ? 1 : 0; }
+int ImageLine(DzPoint2 a, DzPoint2 b, DzColor) {
+  gCalls.push_back("image line " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(b.x));
+  return 1;
+}
+int EpsLine(DzPoint2 a, DzPoint2, DzColor) {
+  gCalls.push_back("eps line " + std::to_string(a.x));
+  return 1;
+}
+int EpsMarker(DzPoint2, int kind, DzColor) {
+  gCalls.push_back("eps marker " + std::to_string(kind));
+  return 1;
+}
+
+TEST_F(Draw, FamilyMirrorsToTheImageRendererThenTheHardCopy) {
+  DzMirror2 image = {};
+  image.active = Active;
+  image.line = ImageLine;
+  DzMirror2 eps = {};
+  eps.active = HardCopyActive;
+  eps.line = EpsLine;
+  eps.marker = EpsMarker;
+  DzSetMirror2(DZ_MIRROR_HARDCOPY, &eps);
+  DzSetMirror2(DZ_MIRROR_IMAGE, &image);
+  gCalls.clear();
+
+  DzLine2({-50, 10}, {400, 20}, kInk);  // far outside on both ends: mirrors get it unclipped
+  DzMarker2({5, 5}, DZ_MARKER_CROSS, kInk);  // the image renderer has no marker
+  gHardCopyOn = false;
+  DzLine2({1, 1}, {2, 2}, kInk);
+  gHardCopyOn = true;
+  DzSetMirror2(DZ_MIRROR_IMAGE, nullptr);
+  DzSetMirror2(DZ_MIRROR_HARDCOPY, nullptr);
+  DzLine2({3, 3}, {4, 4}, kInk);
+
+  const std::vector<std::string> wanted = {"image line -50,10 400", "eps line -50", "eps marker 2",
+                                           "image line 1,1 2"};
+  EXPECT_EQ(gCalls, wanted);
+  EXPECT_FALSE(LitPixels(fb).empty()) << "the frame buffer is drawn as well";
 }
 
 }  // namespace

@@ -35,11 +35,14 @@ bool Exists(const std::string& path) {
 
 bool IsGreen(Rgb c) { return c.r == 0 && c.g >= 248 && c.b == 0; }
 
-TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFrames) {
+// A headless run is for its frames: it writes them, says on the error stream which file
+// failed, and ends with status 1.
+TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFramesAndFails) {
   std::string data = FreshDir("empty_show");
   std::string dump = FreshDir("load_error_frames");
   std::string err;
-  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", dump}, &err), 0) << err;
+  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", dump}, &err), 1) << err;
+  EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
   EXPECT_FALSE(Exists(dump + "/frame_00004.png"));
   for (int i = 1; i <= 3; ++i) {
     char name[32];
@@ -61,7 +64,7 @@ TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFrames) {
         }
       }
     EXPECT_EQ(other, 0) << name << ": pixels neither black nor pure green";
-    // "LOAD ERROR : " + data + "\zero_a1.mpa", 8 pixels a character, in the text cell
+    // "LOAD ERROR : " + data + "/zero_a1.mpa", 8 pixels a character, in the text cell
     // whose bottom row is just above the reference point (64, 64).
     size_t length = 13 + data.size() + 12;
     EXPECT_GT(green, int(length) * 10);
@@ -77,8 +80,8 @@ TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFrames) {
 TEST(HeadlessRun, TwoRunsWriteIdenticalFrames) {
   std::string data = FreshDir("empty_show");
   std::string a = FreshDir("run_a"), b = FreshDir("run_b");
-  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", a}), 0);
-  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", b}), 0);
+  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", a}), 1);
+  ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", b}), 1);
   for (const char* name : {"/frame_00001.png", "/frame_00002.png", "/frame_00003.png"}) {
     std::string first = FileBytes(a + name);
     EXPECT_FALSE(first.empty()) << name;
@@ -104,6 +107,26 @@ TEST(HeadlessRun, BadCommandLinesExitWithStatus2AndOneLine) {
     EXPECT_FALSE(err.empty()) << c.name;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
   }
+}
+
+// -fps: after a second of frames, white text in a black box in the bottom-left corner,
+// over the load-error screen that is otherwise black there.
+TEST(HeadlessRun, FpsWritesTheRateIntoTheBottomLeftCorner) {
+  std::string data = FreshDir("empty_show");
+  std::string dump = FreshDir("fps_frames");
+  std::string err;
+  ASSERT_EQ(RunContrail({"--headless", "-fps", "--data", data, "--frames", "30", "--dump", dump}, &err), 1)
+      << err;
+  Image image;
+  ASSERT_TRUE(ReadPng(dump + "/frame_00030.png", &image));
+  int white = 0, whiteElsewhere = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (!(image.At(x, y) == Rgb{255, 255, 255})) continue;
+      (x < 200 && y >= image.height - 24 ? white : whiteElsewhere)++;
+    }
+  EXPECT_GT(white, 40) << "the text \"20.0 fps ...\"";
+  EXPECT_EQ(whiteElsewhere, 0);
 }
 
 TEST(HeadlessRun, ConfigureAndPasswordModesShowNothing) {

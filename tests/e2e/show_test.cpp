@@ -74,10 +74,13 @@ bool Sanitized() {
   return false;
 }
 
-TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
-  DzFrameBuffer* fb = BindHeadless(800, 600, 16);
+// Runs check(animation, field) on every animation of the show in turn on an 800 x 600
+// display, each loaded, prepared and started as the play loop does (5000 smoke points,
+// 100 strands) and released afterwards.
+template <typename Check>
+void ForEachShowAnimation(Check check) {
+  BindHeadless(800, 600, 16);
   DzStartup();
-  const unsigned gridBlue = ColorValue(fb, {0, 0, 255});
   for (const char* name : kShow) {
     SCOPED_TRACE(name);
     static ArAnimation animation;
@@ -85,26 +88,46 @@ TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
     ASSERT_EQ(ArLoadMPAFile(&animation, &field, ShowPath(name).c_str()), 1) << ArLoadDiagnostic();
     ASSERT_EQ(ArPrepareAnimation(&animation), 1);
     ASSERT_EQ(ArStartAnimation(&animation, 5000, 100), 1);
+    check(&animation, &field);
+    ArStopAnimation(&animation);
+    ArFreeFrameTables(&animation);
+    ArUnloadAnimation(&animation);
+  }
+}
+
+// Plays the animation's range frame by frame: every frame's time is applied (smoke is
+// emitted per frame), every every-th frame is drawn and then handed to drawn(t).
+template <typename Drawn>
+void PlayFrames(ArAnimation* animation, DzField* field, int every, Drawn drawn) {
+  float first, last;
+  ArGetPlayRange(animation, &first, &last);
+  long frame = 0;
+  for (float t = first; last > t; t += 0.05f, ++frame) {
+    ArSetAnimationTime(animation, t);
+    if (frame % every != 0) continue;
+    ArDrawFrame(animation, ArHasField(animation) ? field : nullptr);
+    drawn(t);
+  }
+}
+
+TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
+  ForEachShowAnimation([](ArAnimation* animation, DzField* field) {
+    const DzFrameBuffer* fb = DzFrameBufferPtr();
     float first, last;
-    ArGetPlayRange(&animation, &first, &last);
+    ArGetPlayRange(animation, &first, &last);
     EXPECT_GE(last - first, 20.0f) << "shorter than 20 s";
     EXPECT_LE(last - first, 60.0f) << "longer than 60 s";
 
-    // Every frame's time is applied (smoke is emitted per frame); every fifth is drawn and
-    // its distinct pixel values collected.
+    // Every fifth frame's distinct pixel values.
     std::vector<bool> seen(1 << 15);
-    long frame = 0;
-    for (float t = first; last > t; t += 0.05f, ++frame) {
-      ArSetAnimationTime(&animation, t);
-      if (frame % 5 != 0) continue;
-      ArDrawFrame(&animation, ArHasField(&animation) ? &field : nullptr);
+    PlayFrames(animation, field, 5, [&](float) {
       for (int y = 0; y < 600; y += 2)
         for (int x = 0; x < 800; x += 2) seen[PixelValue(fb, x, y) & 0x7FFF] = true;
-    }
-    EXPECT_TRUE(seen[gridBlue]) << "no ground grid";
+    });
+    EXPECT_TRUE(seen[ColorValue(fb, {0, 0, 255})]) << "no ground grid";
 
-    for (int i = 0; i < animation.objectCount; ++i) {
-      const ArObject& object = animation.objects[i];
+    for (int i = 0; i < animation->objectCount; ++i) {
+      const ArObject& object = animation->objects[i];
       // An articulated shape is seen by its body, the SURF part at its root.
       const DzSurfModel* surf = object.shapeKind == AR_SHAPE_SURF ? &object.surf
                                 : object.shapeKind == AR_SHAPE_DYNAMODEL && object.dyn.root->kind == AR_DYN_SURF
@@ -124,10 +147,25 @@ TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
             << "object " << i << " smoke " << s + 1 << " never seen";
       }
     }
-    ArStopAnimation(&animation);
-    ArFreeFrameTables(&animation);
-    ArUnloadAnimation(&animation);
-  }
+  });
+}
+
+// Everything an animation queues fits in the work area: no primitive of any frame is
+// dropped. Every frame is drawn (every fifth under the sanitizers, where trails that grow
+// over many frames still show an overflow on the frames around it).
+TEST(Show, NoFrameRunsOutOfWorkArea) {
+  const int every = Sanitized() ? 5 : 1;
+  ForEachShowAnimation([&](ArAnimation* animation, DzField* field) {
+    int worst = 0, overflowing = 0;
+    float worstTime = 0;
+    PlayFrames(animation, field, every, [&](float t) {
+      const int dropped = DzDroppedPrimitives();
+      if (dropped > 0) ++overflowing;
+      if (dropped > worst) worst = dropped, worstTime = t;
+    });
+    EXPECT_EQ(0, overflowing) << "frames with dropped primitives; the worst drops " << worst << " at "
+                              << worstTime << " s";
+  });
 }
 
 std::string FileBytes(const std::string& path) {

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/options.h"
 
 namespace {
 
@@ -58,6 +58,14 @@ TEST(SaverOptions, SelectsTheMode) {
       {"--dump implies headless", {"--dump", "out"}, nullptr, PF_SAVER_HEADLESS, 0, false},
       {"--record implies headless", {"--record=a.gif"}, nullptr, PF_SAVER_HEADLESS, 0, false},
       {"--frames alone does not", {"--frames", "3"}, nullptr, PF_SAVER_FULL_SCREEN, 0, false},
+      // xscreensaver 6 passes every option with two dashes.
+      {"--root", {"--root"}, "0x400001", PF_SAVER_ROOT, 0x400001, true},
+      {"--window", {"--window"}, nullptr, PF_SAVER_WINDOW, 0, true},
+      {"--window-id decimal", {"--window-id", "4194305"}, nullptr, PF_SAVER_WINDOW_ID, 0x400001, true},
+      {"--window-id=hex", {"--window-id=0X400001"}, nullptr, PF_SAVER_WINDOW_ID, 0x400001, true},
+      {"a leading zero is not octal", {"-window-id", "010"}, nullptr, PF_SAVER_WINDOW_ID, 10, true},
+      {"--s", {"--s"}, nullptr, PF_SAVER_FULL_SCREEN, 0, true},
+      {"-headless", {"-headless"}, nullptr, PF_SAVER_HEADLESS, 0, false},
   };
   for (const Row& row : rows) {
     Parsed got = Parse(row.words, row.env);
@@ -90,6 +98,23 @@ TEST(SaverOptions, ReadsValues) {
   EXPECT_EQ(got.options.x, 10);
   EXPECT_EQ(got.options.y, 20);
 
+  // What every hack takes.
+  got = Parse({"-root", "-fps", "--delay", "16666", "-display", ":7", "-install", "--visual",
+               "TrueColor", "-no-scale"});
+  ASSERT_EQ(got.result, PF_PARSE_RUN) << got.error;
+  EXPECT_TRUE(got.options.showFps);
+  EXPECT_EQ(got.options.delayUs, 16666);
+  EXPECT_STREQ(got.options.displayName, ":7");
+  EXPECT_FALSE(got.options.scale);
+  got = Parse({"--geometry", "=640x480"});
+  ASSERT_EQ(got.result, PF_PARSE_RUN) << got.error;
+  EXPECT_EQ(got.options.width, 640);
+  EXPECT_EQ(got.options.height, 480);
+  got = Parse({});
+  EXPECT_FALSE(got.options.showFps);
+  EXPECT_EQ(got.options.delayUs, 50000) << "20 frames a second";
+  EXPECT_TRUE(got.options.scale);
+
   EXPECT_EQ(Parse({"-window", "--help"}).result, PF_PARSE_HELP);
   EXPECT_EQ(Parse({"-h"}).result, PF_PARSE_HELP);
 }
@@ -121,6 +146,12 @@ TEST(SaverOptions, RefusesBadWordsWithOneLine) {
       {"record avi", {"--record", "show.avi"}, nullptr, "show.avi"},
       {"headless and window", {"--headless", "-window"}, nullptr, "-window"},
       {"dump and root", {"-root", "--dump", "d"}, nullptr, "--dump"},
+      {"delay below 100 a second", {"-delay", "9999"}, nullptr, "-delay"},
+      {"delay junk", {"-delay", "fast"}, nullptr, "fast"},
+      {"display empty", {"-display", ""}, nullptr, "-display"},
+      {"a word without a dash", {"window"}, nullptr, "window"},
+      {"a dash alone", {"-"}, nullptr, "\"-\""},
+      {"visual without a value", {"-visual"}, nullptr, "--visual"},
   };
   for (const Row& row : rows) {
     Parsed got = Parse(row.words, row.env);

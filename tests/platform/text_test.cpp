@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/text.h"
 
 namespace {
 

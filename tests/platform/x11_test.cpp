@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "platform/backend.h"
+#include "platform/x11.h"
 
 namespace {
 

@@ -210,4 +210,29 @@ TEST_F(ListTest, ExhaustedWorkAreaKeepsWhatWasQueued) {
   }
 }
 
+// Each primitive refused for want of work area counts once, whatever its kind, and the
+// next frame starts from zero.
+TEST_F(ListTest, DroppedPrimitivesAreCountedUntilTheNextFrame) {
+  Start(160, 120, DZ_FLUSH_RESERVE + 1600);
+  const DzColor white = {255, 255, 255};
+  const DzVector square[4] = {{0, 0, 10}, {1, 0, 10}, {1, 1, 10}, {0, 1, 10}};
+  int queued = 0;
+  while (queued < 64 && DzPolygon3(4, square, white) == 0) ++queued;
+  ASSERT_LT(queued, 64) << "the work area never ran out";
+  EXPECT_EQ(1, DzDroppedPrimitives());
+
+  const DzVector a = {0, 0, 10}, b = {1, 0, 10};
+  const DzVector normal = {0, 0, -1};
+  const DzVector normals[4] = {normal, normal, normal, normal};
+  EXPECT_EQ(1, DzLine3(&a, &b, white));
+  EXPECT_EQ(1, DzText3(&a, "TEXT", white, 0, 0));
+  EXPECT_EQ(1, DzPolygon3Smooth(4, square, normals, white));
+  EXPECT_EQ(4, DzDroppedPrimitives());
+
+  SetEye({{0, 0, 0}, {0, 0, 0}});
+  EXPECT_EQ(0, DzDroppedPrimitives());
+  EXPECT_EQ(0, DzLine3(&a, &b, white));
+  EXPECT_EQ(0, DzDroppedPrimitives());
+}
+
 }  // namespace

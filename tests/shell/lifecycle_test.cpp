@@ -60,7 +60,7 @@ TEST(Lifecycle, MissingShowShowsLoadErrorUntilDestroy) {
   EXPECT_EQ(ScreenSaverProc(window, WM_ERASEBKGND, 0, 0), 0);
   ASSERT_TRUE(WaitForFrames(3));
 
-  EXPECT_EQ(std::string(ArLoadErrorMessage()), "LOAD ERROR : " + dir + "\\zero_a1.mpa");
+  EXPECT_EQ(std::string(ArLoadErrorMessage()), "LOAD ERROR : " + dir + "/zero_a1.mpa");
   EXPECT_EQ(ArLoadedCount(), 0);
   // The glyphs' cells span rows 48..63 (reference point 16 below the top) from column 64.
   EXPECT_GT(GreenPixels(64, 48, 800, 64), 100);
@@ -108,7 +108,7 @@ TEST(Lifecycle, RepeatedCreateRestartsCleanly) {
 
   ScreenSaverProc(window, WM_ERASEBKGND, 0, 0);
   ASSERT_TRUE(WaitForFrames(frames + 2));
-  EXPECT_EQ(std::string(ArLoadErrorMessage()), "LOAD ERROR : " + dir + "\\zero_a1.mpa");
+  EXPECT_EQ(std::string(ArLoadErrorMessage()), "LOAD ERROR : " + dir + "/zero_a1.mpa");
   EXPECT_GT(GreenPixels(64, 48, 800, 64), 100);
   ScreenSaverProc(window, WM_DESTROY, 0, 0);
 }

@@ -1,12 +1,17 @@
 """Checks the show's shots without rendering: for each animation, second by second, how
-large every aircraft appears through camera 0 (pixels along its length in an 800 x 600
-view), whether it is in the picture, whether its lit side faces the camera, whether the
-ground grid is in the picture, and about how much of the 256 KiB per-frame work area the
-smoke trails take (what does not fit is silently not drawn).
-   python3 tools/showgen/check.py [zero_a5.mpa ...] [--timeline]"""
+large every aircraft appears through camera 0 (pixels along its length in the show's
+picture), whether it is in the picture, whether its lit side faces the camera, whether the
+ground grid is in the picture, and about how much of the per-frame work area the queued
+smoke trails and models take (what does not fit is silently not drawn). The renderer's
+limits (picture, projection, frame period, work area, flush reserve, bytes per queued
+primitive) come from the contrail-limits program of the build tree, or --limits PROGRAM.
+Exit status 1 when an animation goes over a limit or the work area, 2 when the limits
+cannot be had.
+   python3 tools/showgen/check.py [zero_a5.mpa ...] [--timeline] [--limits PROGRAM]"""
 
 import math
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,14 +21,54 @@ import articulated  # noqa: E402
 import animations  # noqa: E402
 from sim import Simulation, rotate, sub  # noqa: E402
 
-WIDTH, HEIGHT = 800, 600
-MAG = 0.70710677 * WIDTH
-FAR = 10000.0
-FPS = 20
-# Work-area bytes of one queued trail segment per style bit (render-list nodes and their
-# vertex arrays on a 64-bit build), and what the area holds for queued primitives.
-SEGMENT_BYTES = {1: 2 * 148, 2: 92, 4: 2 * 92, 8: 8 * 176, 16: 16 * 92}
-AREA = 256 * 1024 - 8192
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+LIMITS_PROGRAM = os.path.join("tools", "limits", "contrail-limits")
+
+# Set by use_limits from the renderer's own numbers.
+WIDTH = HEIGHT = MAG = NEAR = FAR = FPS = AREA = MODEL_BYTES = None
+SEGMENT_BYTES = {}
+LOADER = {}  # the animation loader's table sizes by name
+
+
+def fail(message):
+    """Ends the check with status 2: it could not be made."""
+    print("check.py: " + message, file=sys.stderr)
+    sys.exit(2)
+
+
+def read_limits(program=None):
+    """The "name value" lines that contrail-limits prints, as numbers by name. Without a
+    program given, the first build directory of the source tree that holds one."""
+    if program is None:
+        for entry in sorted(os.listdir(ROOT)):
+            candidate = os.path.join(ROOT, entry, LIMITS_PROGRAM)
+            if entry.startswith("build") and os.access(candidate, os.X_OK):
+                program = candidate
+                break
+        else:
+            fail("no %s under a build directory; build the target contrail-limits or pass "
+                 "--limits PROGRAM" % LIMITS_PROGRAM)
+    try:
+        out = subprocess.run([program], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        fail("cannot run %s: %s" % (program, e))
+    return {name: float(value) for name, value in (line.split() for line in out.splitlines())}
+
+
+def use_limits(limits):
+    global WIDTH, HEIGHT, MAG, NEAR, FAR, FPS, AREA, MODEL_BYTES, SEGMENT_BYTES, LOADER
+    WIDTH, HEIGHT = int(limits["width"]), int(limits["height"])
+    MAG, NEAR, FAR = limits["magnification"], limits["near_z"], limits["far_z"]
+    FPS = 1000.0 / limits["frame_ms"]
+    # Queued primitives may use the main work area up to the flush's reserve.
+    AREA = int(limits["work_area_bytes"] - limits["flush_reserve_bytes"])
+    MODEL_BYTES = int(limits["model_bytes"])
+    line, triangle, smooth = (int(limits[k]) for k in ("line_bytes", "triangle_bytes", "smooth_triangle_bytes"))
+    # What one trail segment queues per style bit, as the smoke drawing makes it: two
+    # triangles (ribbon), a line (centre), two lines (edges), eight smooth triangles
+    # (tube), sixteen lines (cage).
+    SEGMENT_BYTES = {1: 2 * triangle, 2: line, 4: 2 * line, 8: 8 * smooth, 16: 16 * line}
+    LOADER = {k[len("max_"):]: int(v) for k, v in limits.items() if k.startswith("max_")}
 
 
 _LENGTHS = {}
@@ -45,7 +90,7 @@ def lengths():
 
 def project(eye, zoom, p):
     q = rotate(eye[1], sub(p, eye[0]), inverse=True)
-    if q[2] < 2.5:
+    if q[2] < NEAR:
         return None, q
     return (WIDTH / 2 + q[0] / q[2] * MAG * zoom, HEIGHT / 2 - q[1] / q[2] * MAG * zoom), q
 
@@ -112,28 +157,30 @@ def limits(anim):
     """What the loader would refuse or drop: too many objects, cameras, zoom keys, path
     segments, smoke slots or emission intervals."""
     problems = []
-    if len(anim.objects) > 64:
-        problems.append("%d objects (64 at most)" % len(anim.objects))
+
+    def over(count, limit, what):
+        if count > LOADER[limit]:
+            problems.append("%s %d (%d at most)" % (what, count, LOADER[limit]))
+
+    over(len(anim.objects), "objects", "objects")
     cameras = [h for h in anim.head if h[0] in ("CAM", "FXC")]
-    if len(cameras) > 8:
-        problems.append("%d cameras (8 at most)" % len(cameras))
+    over(len(cameras), "cameras", "cameras")
     for h in cameras:
-        if len(h[2]) > 16:
-            problems.append("a camera with %d zoom keys (16 at most)" % len(h[2]))
+        over(len(h[2]), "zoom_keys", "zoom keys of a camera")
     for o in anim.objects:
-        if len(o.segments) > 128:
-            problems.append("object %d has %d segments (128 at most)" % (o.index, len(o.segments)))
-        if len(o.smoke) > 4:
-            problems.append("object %d has %d smoke slots (4 at most)" % (o.index, len(o.smoke)))
+        over(len(o.segments), "segments", "path segments of object %d" % o.index)
+        over(len(o.smoke), "smoke_slots", "smoke slots of object %d" % o.index)
         for k in o.smoke:
-            if len(k.intervals) > 8:
-                problems.append("object %d has a slot with %d intervals (8 at most)" % (o.index, len(k.intervals)))
+            over(len(k.intervals), "intervals", "emission intervals of a slot of object %d" % o.index)
     return problems
 
 
-def check(name, anim, timeline=False, step=0.05):
-    for problem in limits(anim):
+def check(name, anim, timeline=False):
+    """Prints the animation's report; False when it goes over a limit or the work area."""
+    problems = limits(anim)
+    for problem in problems:
         print("%s  OVER A LIMIT: %s" % (name, problem))
+    step = 1.0 / FPS
     sim = Simulation(anim)
     size = lengths()
     first, last = sim.play_range()
@@ -148,8 +195,12 @@ def check(name, anim, timeline=False, step=0.05):
     t = first
     while t < last:
         eye, zoom = sim.camera(t)
-        if any(o.smoke for o in anim.objects) and frames % 10 == 0:
-            worst = max(worst, (smoke_bytes(sim, anim, t, eye, zoom), t))
+        if frames % 10 == 0:
+            # Each model is one node until the flush draws it from the reserve.
+            queued = MODEL_BYTES * len(shaped)
+            if any(o.smoke for o in anim.objects):
+                queued += smoke_bytes(sim, anim, t, eye, zoom)
+            worst = max(worst, (queued, t))
         light = sim.light(t)
         frames += 1
         g = grid_visible(eye, zoom)
@@ -173,9 +224,12 @@ def check(name, anim, timeline=False, step=0.05):
             row.append("%4d%s" % (px, "*" if inside else " ") if screen is not None else "  -- ")
         rows.append((t, g, row, eye, zoom))
         t += step
-    print("%s  %s  %.1f s, %d frames, grid in %d%%, smoke at most %d KiB (%d%% of the area) at %.1f s" % (
+    print("%s  %s  %.1f s, %d frames, grid in %d%%, queued at most %d KiB (%d%% of the %d KiB free) at %.1f s" % (
         name, anim.name, last - first, frames, 100 * grid // max(frames, 1), worst[0] // 1024, 100 * worst[0] // AREA,
-        worst[1]))
+        AREA // 1024, worst[1]))
+    if worst[0] > AREA:
+        print("%s  OVER THE WORK AREA: %d KiB queued at %.1f s, %d KiB free" % (name, worst[0] // 1024, worst[1],
+                                                                                AREA // 1024))
     for i in shaped:
         s = sorted(sizes[i])
         med = s[len(s) // 2] if s else 0
@@ -187,14 +241,25 @@ def check(name, anim, timeline=False, step=0.05):
             e = eye[0]
             print("  %5.1f %s eye (%6.0f %5.0f %6.0f) zoom %4.1f | %s" % (t, "G" if g else ".", e[0], e[1], e[2], zoom,
                                                                         " ".join(row)))
+    return not problems and worst[0] <= AREA
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    timeline = "--timeline" in sys.argv
-    names = args or list(animations.BUILDERS)
+    argv = sys.argv[1:]
+    program = None
+    if "--limits" in argv:
+        at = argv.index("--limits")
+        if at + 1 >= len(argv):
+            fail("--limits needs the path of the contrail-limits program")
+        program = argv[at + 1]
+        del argv[at:at + 2]
+    use_limits(read_limits(program))
+    timeline = "--timeline" in argv
+    names = [a for a in argv if not a.startswith("--")] or list(animations.BUILDERS)
+    ok = True
     for name in names:
-        check(name, animations.BUILDERS[name](), timeline)
+        ok = check(name, animations.BUILDERS[name](), timeline) and ok
+    sys.exit(0 if ok else 1)
 
 
 if __name__ == "__main__":

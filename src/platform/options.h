@@ -1,0 +1,44 @@
+// Internal to src/platform/: the Linux stand-in's command line.
+#pragma once
+
+#if !defined(_WIN32)
+// --- the stand-in's command line ---------------------------------------------------------------
+enum PfSaverMode {
+  PF_SAVER_FULL_SCREEN,  // -s, and the default
+  PF_SAVER_PREVIEW,      // -p ID
+  PF_SAVER_CONFIGURE,    // -c
+  PF_SAVER_PASSWORD,     // -a
+  PF_SAVER_WINDOW,       // -window, -geometry
+  PF_SAVER_ROOT,         // -root, or XSCREENSAVER_WINDOW alone
+  PF_SAVER_WINDOW_ID,    // -window-id ID
+  PF_SAVER_HEADLESS,     // --headless, or one of its options
+};
+
+struct PfSaverOptions {
+  PfSaverMode mode = PF_SAVER_FULL_SCREEN;
+  bool modeGiven = false;        // a display mode was asked for (option or XSCREENSAVER_WINDOW)
+  unsigned long windowId = 0;    // -p, -window-id, or XSCREENSAVER_WINDOW with -root
+  bool windowFromEnv = false;
+  int width = 800, height = 600;  // -geometry or --size
+  int x = -1, y = -1;             // -geometry +X+Y
+  long frames = -1;
+  double seconds = -1;
+  const char* dumpDir = nullptr;
+  int every = 1;
+  const char* recordFile = nullptr;
+  const char* dataDir = nullptr;
+  int bpp = 0;  // 0: the display's own
+  const char* displayName = nullptr;  // -display, else $DISPLAY
+  bool showFps = false;               // -fps
+  long delayUs = 50000;               // -delay: the frame period
+  bool scale = true;                  // false with --no-scale
+};
+
+enum PfParseResult { PF_PARSE_RUN, PF_PARSE_HELP, PF_PARSE_ERROR };
+// Reads the command line (argv[0] is the program) into options; envWindow is the value of
+// XSCREENSAVER_WINDOW or null. On PF_PARSE_ERROR writes one line into error.
+PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
+                                  PfSaverOptions* options, char* error, int errorSize);
+// The usage text for -h / --help.
+const char* PfSaverUsage();
+#endif  // !_WIN32
