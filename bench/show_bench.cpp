@@ -1,9 +1,10 @@
 // The show's frame cost: for each animation, at 800 x 600 in 8 and 16 bits, the time of
 // a frame from setting the animation time to the end of the flush (no wait, no blit),
-// reported as the median and the worst over every frame of the animation, and the time
-// its preparation takes. Also, per articulated model of the show, what one pass costs
-// before anything is drawn: blending every node between two states and composing the
-// tree (playback does this twice a frame per object).
+// with its scenery, reported as the median and the worst over every frame of the
+// animation; the time its loading takes with its field (parsed anew: the field is given
+// back after each play) and the time its preparation takes. Also, per articulated model of
+// the show, what one pass costs before anything is drawn: blending every node between two
+// states and composing the tree (playback does this twice a frame per object).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "cache/cache.h"
 #include "dynamodel/dynamodel.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
@@ -36,12 +38,14 @@ void PlayAnimation(benchmark::State& state, const char* name, int bits) {
   static ArAnimation animation;
   static DzField field;
   std::string path = std::string(CONTRAIL_SHOW_DATA) + "/" + name;
-  if (ArLoadMPAFile(&animation, &field, path.c_str()) != 1) {
-    state.SkipWithError("the animation does not load");
-    return;
-  }
-  std::vector<double> frames, prepares;
+  std::vector<double> frames, loads, prepares;
   for (auto _ : state) {
+    Clock::time_point loadStart = Clock::now();
+    if (ArLoadMPAFile(&animation, &field, path.c_str()) != 1) {
+      state.SkipWithError("the animation does not load");
+      return;
+    }
+    loads.push_back(Ms(Clock::now() - loadStart));
     Clock::time_point start = Clock::now();
     ArPrepareAnimation(&animation);
     prepares.push_back(Ms(Clock::now() - start));
@@ -56,13 +60,16 @@ void PlayAnimation(benchmark::State& state, const char* name, int bits) {
     }
     ArStopAnimation(&animation);
     ArFreeFrameTables(&animation);
+    ArUnloadAnimation(&animation);
+    ArShareFreeField(&field);
   }
-  ArUnloadAnimation(&animation);
   std::sort(frames.begin(), frames.end());
+  std::sort(loads.begin(), loads.end());
   std::sort(prepares.begin(), prepares.end());
   state.counters["frames"] = double(frames.size());
   state.counters["median_ms"] = frames[frames.size() / 2];
   state.counters["worst_ms"] = frames.back();
+  state.counters["load_ms"] = loads[loads.size() / 2];
   state.counters["prepare_ms"] = prepares[prepares.size() / 2];
 }
 

@@ -8,9 +8,10 @@ purpose=${1:-show}
 packages=(build-essential cmake pkg-config libx11-dev libxext-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   # The suite, the X11 checks under Xvfb, the fuzzers (clang's libFuzzer runtime), and the
-  # Windows screen saver: cross-built with mingw-w64 and checked under Wine.
+  # Windows screen saver: cross-built with mingw-w64 and checked under Wine; the real
+  # xscreensaver daemon runs the hack in the X11 tests.
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
-             g++-mingw-w64-x86-64-posix wine wine64 xdotool)
+             g++-mingw-w64-x86-64-posix wine wine64 xdotool xscreensaver)
 fi
 
 missing=()

@@ -1,23 +1,18 @@
 // The animation runtime: motion-path animation files loaded into animation records,
 // their paths evaluated tick by tick into frame tables, and played frame by frame with
-// cameras, zoom, light, shadows, objects and smoke trails. Calls files/, cache/, surf/,
-// dynamodel/, render/, draw2d/ and display/ (frame pacing, blit). The steps of loading,
-// evaluation and playback that only this folder calls are in anim_internal.h.
+// cameras, zoom, light, scenery, shadows, objects and smoke trails. Calls files/, cache/,
+// field/, dynamodel/, surf/, render/, draw2d/ and display/ (frame pacing, blit). The steps
+// of loading, evaluation and playback that only this folder calls are in anim_internal.h.
 #pragma once
 
 #include "display/display.h"
 #include "dynamodel/dynamodel.h"
+#include "field/field.h"
 #include "math/math.h"
 #include "surf/surf.h"
 
 // Results: 1 on success, 0 on failure (a file that does not load, a missing object or
 // camera); counts return their value.
-
-// The scenery of an animation: backdrop colours and placed entries.
-struct DzField {
-  DzColor sky;
-  DzColor ground;
-};
 
 enum {
   AR_MAX_CAMERAS = 8,
@@ -157,11 +152,6 @@ struct ArAnimation {
   float clock;  // seconds per tick
   int objectCount;
   ArObject* objects;
-  // Loading scratch, only while the file is read.
-  int scratchSegmentCount;
-  ArSegment* scratchSegments;
-  int completedObjects;
-  ArObject* scratchObjects;
   // Playback.
   float currentTime;
   DzVector lightPosition;
@@ -197,8 +187,9 @@ int ArGetObjectPose(DzPosAtt* pose, const ArAnimation* animation, int object, fl
 int ArGetCameraPose(DzPosAtt* eye, const ArAnimation* animation, int camera);
 int ArGetZoom(float* zoomX, float* zoomY, const ArAnimation* animation, int camera);
 // Draws one frame at the animation's current time into the frame buffer (the body of the
-// play loop between the wait and the blit): camera, projection, clear, eye, light, grid,
-// shadows, objects, smoke, flush.
+// play loop between the wait and the blit): camera, projection, clear, eye, light; with a
+// field the backdrop, grid and ground pictures, else the grid; shadows, the field's
+// scenery, objects, smoke, flush.
 void ArDrawFrame(ArAnimation* animation, DzField* field);
 int ArObjectCount(const ArAnimation* animation);
 int ArObjectShapeKind(const ArAnimation* animation, int object);

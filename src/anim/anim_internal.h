@@ -1,12 +1,9 @@
 // The animation runtime's own steps, shared by its files: the loader's blocks, path
-// evaluation, the passes of a frame, smoke trails, tick conversion and the scenery
-// record's defaults.
+// evaluation, the passes of a frame, smoke trails and tick conversion.
 #pragma once
 
 #include "anim/anim.h"
 
-// A field with nothing placed and the default sky and ground colours.
-DzField ArDefaultField();
 
 // The object at index, or null when the index names no object of the animation.
 ArObject* ArObjectAt(const ArAnimation* animation, int index);

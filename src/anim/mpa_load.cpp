@@ -16,6 +16,7 @@
 #include "cache/cache.h"
 #include "dynamodel/dynamodel.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 enum { kLineSize = 128, kTopWords = 63, kBlockWords = 31, kPathSize = 256 };
 
@@ -24,6 +25,23 @@ enum { kLineSize = 128, kTopWords = 63, kBlockWords = 31, kPathSize = 256 };
 // the last diagnostic point, which nothing displays.
 static char mpaDirectory[kPathSize] = "";
 static char diagnostic[kPathSize] = "";
+
+// The objects completed so far and the segments of the object being read, copied out to
+// arrays of their exact size at EOO and END; allocated once per file.
+struct LoadScratch {
+  int segmentCount = 0;
+  ArSegment* segments = nullptr;
+  int completedObjects = 0;
+  ArObject* objects = nullptr;
+};
+static LoadScratch gScratch;
+
+// count zeroed entries of size bytes from the heap; null when there is no memory.
+static void* ZeroedArray(size_t count, size_t size) {
+  void* block = DzAlloc(count * size);
+  if (block) memset(block, 0, count * size);
+  return block;
+}
 
 const char* ArLoadDiagnostic() { return diagnostic; }
 
@@ -198,8 +216,8 @@ static int TurnWithObject(PathBlock& block, const Statement& st) {
   return 1;
 }
 
-static int AppendSegment(PathBlock& block, const Statement&) {
-  ++block.animation->scratchSegmentCount;
+static int AppendSegment(PathBlock&, const Statement&) {
+  ++gScratch.segmentCount;
   return 1;
 }
 
@@ -225,8 +243,8 @@ static_assert(IsSoundTable(kPathStatements, kBlockWords));
 static constexpr auto kPathKeywords = KeywordsOf(kPathStatements);
 
 int ArLoadMpaPath(ArAnimation* animation) {
-  if (animation->scratchSegmentCount >= AR_MAX_SEGMENTS) return 0;
-  PathBlock block = {animation, &animation->scratchSegments[animation->scratchSegmentCount]};
+  if (gScratch.segmentCount >= AR_MAX_SEGMENTS) return 0;
+  PathBlock block = {animation, &gScratch.segments[gScratch.segmentCount]};
   SegmentDefaults(block.segment, animation->clock);
   Statement st;
   while (NextStatement(&st, kBlockWords, kPathKeywords.data()) == kMatched) {
@@ -258,8 +276,7 @@ static int ShapeKindOf(char* header) {
 }
 
 // Loads the shape named in an SHP statement, from a package of this file or from a file
-// beside it; the first line tells a SURF model from an articulated one. An articulated
-// model's own FIL names resolve in this file's directory when it comes from a package.
+// beside it; the first line tells a SURF model from an articulated one.
 static int TakeShape(ArObject* object, int kind, const char* name) {
   snprintf(object->shapeName, sizeof object->shapeName, "%s", name);
   object->shapeKind = kind;
@@ -270,7 +287,6 @@ static int LoadShape(ArObject* object, const char* name) {
   ReleaseShape(object);
   char header[kLineSize];
   if (ArPackageHeader(header, name)) {
-    ArSetDynModelDirectory(mpaDirectory);
     int kind = ShapeKindOf(header);
     int ok = kind == AR_SHAPE_SURF ? ArPackageSurf(&object->surf, name)
                                    : kind == AR_SHAPE_DYNAMODEL && ArPackageDynamodel(&object->dyn, name);
@@ -292,6 +308,20 @@ static int LoadShape(ArObject* object, const char* name) {
   return ok ? TakeShape(object, kind, path) : 0;
 }
 
+// FLD: a package of that name in this file, else the field file beside the animation
+// through the registry. The name stays set when neither loads; the field is then empty in
+// the default colours. A field named earlier in the file is released first.
+static int LoadField(ArAnimation* animation, DzField* field, const char* name) {
+  if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+  snprintf(animation->fieldName, sizeof animation->fieldName, "%s", name);
+  if (ArPackageField(field, name)) return 1;
+  char path[kPathSize];
+  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) < int(sizeof path) && ArShareLoadField(field, path))
+    return 1;
+  *field = ArDefaultField();
+  return 0;
+}
+
 static void ObjectDefaults(ArObject* object) {
   memset(object, 0, sizeof *object);
   object->active = 1;
@@ -302,7 +332,7 @@ static void ObjectDefaults(ArObject* object) {
 // Frees what a scratch object holds (segments, shape) when its block fails.
 static void DiscardObject(ArObject* object) {
   ReleaseShape(object);
-  free(object->segments);
+  DzFree(object->segments);
   object->segments = nullptr;
 }
 
@@ -412,16 +442,15 @@ static int AddStateKey(ObjectBlock& block, const Statement& st) {
 }
 
 static int CompleteObject(ObjectBlock& block, const Statement&) {
-  ArAnimation* animation = block.animation;
   ArObject* object = block.object;
-  int n = animation->scratchSegmentCount;
+  int n = gScratch.segmentCount;
   if (n > 0) {
-    object->segments = static_cast<ArSegment*>(malloc(sizeof(ArSegment) * size_t(n)));
+    object->segments = static_cast<ArSegment*>(DzAlloc(sizeof(ArSegment) * size_t(n)));
     if (!object->segments) return 0;
-    memcpy(object->segments, animation->scratchSegments, sizeof(ArSegment) * size_t(n));
+    memcpy(object->segments, gScratch.segments, sizeof(ArSegment) * size_t(n));
   }
   object->segmentCount = n;
-  ++animation->completedObjects;
+  ++gScratch.completedObjects;
   return 1;
 }
 
@@ -463,10 +492,10 @@ static_assert(IsSoundTable(kObjectStatements, kBlockWords));
 static constexpr auto kObjectKeywords = KeywordsOf(kObjectStatements);
 
 int ArLoadMpaObj(ArAnimation* animation) {
-  if (animation->completedObjects >= AR_MAX_OBJECTS) return 0;
-  ObjectBlock block = {animation, &animation->scratchObjects[animation->completedObjects]};
+  if (gScratch.completedObjects >= AR_MAX_OBJECTS) return 0;
+  ObjectBlock block = {animation, &gScratch.objects[gScratch.completedObjects]};
   ObjectDefaults(block.object);
-  animation->scratchSegmentCount = 0;
+  gScratch.segmentCount = 0;
   Statement st;
   while (NextStatement(&st, kBlockWords, kObjectKeywords.data()) == kMatched) {
     const StatementRow<ObjectBlock>& row = kObjectStatements[st.key];
@@ -485,7 +514,7 @@ int ArLoadMpaObj(ArAnimation* animation) {
 
 static int AddCamera(ArAnimation* animation, int kind, int object, DzVector point) {
   if (animation->cameraCount >= AR_MAX_CAMERAS) return 0;
-  ArZoomKey* keys = static_cast<ArZoomKey*>(calloc(AR_MAX_ZOOM_KEYS, sizeof(ArZoomKey)));
+  ArZoomKey* keys = static_cast<ArZoomKey*>(ZeroedArray(AR_MAX_ZOOM_KEYS, sizeof(ArZoomKey)));
   if (!keys) return 0;
   ArCamera* camera = &animation->cameras[animation->cameraCount++];
   *camera = {kind, object, point, 0, keys};
@@ -505,31 +534,30 @@ static int AddZoomKey(ArAnimation* animation, float time, float zx, float zy) {
   return 1;
 }
 
-static void FreeScratch(ArAnimation* animation) {
-  free(animation->scratchSegments);
-  free(animation->scratchObjects);
-  animation->scratchSegments = nullptr;
-  animation->scratchObjects = nullptr;
+static void FreeScratch() {
+  DzFree(gScratch.segments);
+  DzFree(gScratch.objects);
+  gScratch = LoadScratch();
 }
 
 // Moves the completed objects into their final array and frees the scratch arrays.
 static int FinishObjects(ArAnimation* animation) {
-  int n = animation->completedObjects;
-  ArObject* objects = static_cast<ArObject*>(malloc(sizeof(ArObject) * size_t(n > 0 ? n : 1)));
+  int n = gScratch.completedObjects;
+  ArObject* objects = static_cast<ArObject*>(DzAlloc(sizeof(ArObject) * size_t(n > 0 ? n : 1)));
   if (!objects) return 0;
-  memcpy(objects, animation->scratchObjects, sizeof(ArObject) * size_t(n));
+  memcpy(objects, gScratch.objects, sizeof(ArObject) * size_t(n));
   animation->objects = objects;
   animation->objectCount = n;
-  animation->completedObjects = 0;
-  FreeScratch(animation);
+  gScratch.completedObjects = 0;
+  FreeScratch();
   return 1;
 }
 
 // Releases everything a failed load allocated, leaving an empty record.
 static void DiscardLoad(ArAnimation* animation) {
-  for (int i = 0; i < animation->completedObjects; ++i) DiscardObject(&animation->scratchObjects[i]);
-  for (int i = 0; i < animation->cameraCount; ++i) free(animation->cameras[i].zoomKeys);
-  FreeScratch(animation);
+  for (int i = 0; i < gScratch.completedObjects; ++i) DiscardObject(&gScratch.objects[i]);
+  for (int i = 0; i < animation->cameraCount; ++i) DzFree(animation->cameras[i].zoomKeys);
+  FreeScratch();
   memset(animation, 0, sizeof *animation);
 }
 
@@ -539,12 +567,8 @@ struct FileBlock {
   DzField* field;
 };
 
-// Scenery files join with their own reader; until then the statement fails and the field
-// keeps its default colours, so it is never drawn as loaded.
 static int SetField(FileBlock& block, const Statement& st) {
-  snprintf(block.animation->fieldName, sizeof block.animation->fieldName, "%s", st.words[1]);
-  *block.field = ArDefaultField();
-  return 0;
+  return LoadField(block.animation, block.field, st.words[1]);
 }
 
 static int AddFixedCamera(FileBlock& block, const Statement& st) {
@@ -635,9 +659,9 @@ static int LoadFromSource(ArAnimation* animation, DzField* field) {
 
   memset(animation, 0, sizeof *animation);
   animation->clock = 0.03f;
-  animation->scratchSegments = static_cast<ArSegment*>(calloc(AR_MAX_SEGMENTS, sizeof(ArSegment)));
-  animation->scratchObjects = static_cast<ArObject*>(calloc(AR_MAX_OBJECTS, sizeof(ArObject)));
-  if (!animation->scratchSegments || !animation->scratchObjects) {
+  gScratch.segments = static_cast<ArSegment*>(ZeroedArray(AR_MAX_SEGMENTS, sizeof(ArSegment)));
+  gScratch.objects = static_cast<ArObject*>(ZeroedArray(AR_MAX_OBJECTS, sizeof(ArObject)));
+  if (!gScratch.segments || !gScratch.objects) {
     DiscardLoad(animation);
     return 0;
   }
@@ -647,7 +671,11 @@ static int LoadFromSource(ArAnimation* animation, DzField* field) {
   }
   int result = ArLoadMPALoop(animation, field);
   ArPopPackageScope();
-  if (result != 1) DiscardLoad(animation);
+  if (result != 1) {
+    // The animation is not played: the field it loaded goes with it.
+    if (animation->fieldName[0] != '\0') ArShareFreeField(field);
+    DiscardLoad(animation);
+  }
   return result;
 }
 
@@ -655,20 +683,17 @@ int ArLoadMPAFile(ArAnimation* animation, DzField* field, const char* path) {
   char normalized[kPathSize];
   snprintf(normalized, sizeof normalized, "%s", path);
   DzNormalizePath(normalized, normalized);
-  FILE* file = fopen(normalized, "r");
+  // Opened as a source that knows its directory: the packages of the file (articulated
+  // models, fields) name their files relative to it.
+  FILE* file = DzOpenSource(normalized);
   if (!file) return 0;
 
   // The directory stays set after the load: line lists loaded later resolve their names
   // in the directory of the last file.
   char name[kPathSize];
   DzSplitPath(mpaDirectory, name, normalized);
-  int result = 0;
-  if (DzPushSource()) {
-    DzSetSourceFile(file);
-    result = LoadFromSource(animation, field);
-    DzPopSource();
-  }
-  fclose(file);
+  int result = LoadFromSource(animation, field);
+  DzCloseSource(file);
   return result;
 }
 

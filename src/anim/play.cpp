@@ -305,9 +305,20 @@ void ArDrawFrame(ArAnimation* animation, DzField* field) {
   DzClearScreen();
   DzSetEye(&eye);
   DzSetLightPosition(&light);
-  if (field) DzDrawBackdrop(field->ground, field->sky);
-  DzDrawGroundGrid();
+  // The field lies at the world's origin. Its ground pictures are drawn at once over the
+  // backdrop and the grid, under everything queued; its scenery is queued with the objects.
+  const DzPosAtt origin = {{0, 0, 0}, {0, 0, 0}};
+  if (field) {
+    DzColor ground, sky;
+    DzFieldColours(&ground, &sky, field);
+    DzDrawBackdrop(ground, sky);
+    DzDrawGroundGrid();
+    DzDrawFieldGround(field, &origin);
+  } else {
+    DzDrawGroundGrid();
+  }
   ArDrawShadows(animation);
+  if (field) DzDrawFieldScenery(field, &origin);
   ArDrawObjects(animation);
   ArDrawSmoke(animation, &eye);
   DzFlushRenderList();

@@ -18,13 +18,6 @@ enum { kMaxTableTicks = 1 << 24, kMaxTickMagnitude = 1 << 30 };
 // exponential number of calls; it fails at once instead.
 static unsigned char inProgress[AR_MAX_OBJECTS];
 
-DzField ArDefaultField() {
-  DzField field = {};
-  field.sky = {180, 32, 180};
-  field.ground = {128, 32, 32};
-  return field;
-}
-
 ArObject* ArObjectAt(const ArAnimation* animation, int index) {
   if (index < 0 || index >= animation->objectCount) return nullptr;
   return &animation->objects[index];

@@ -1,11 +1,15 @@
 // Shared resource cache: a process-wide registry that loads each resource file once and
 // hands out reference-counted copies of its record (the copies share the record's arrays),
 // and packages, the inline texts a file carries under a name, visible only while that
-// file loads. Calls files/ (line sources, path rule), surf/ and memory/ (DzAlloc).
+// file loads. Calls files/ (line sources, path rule), surf/, pict/, terrain/ and memory/
+// (DzAlloc). Kinds whose loaders live above the cache (fields, articulated models) register
+// their row here.
 // Render thread only: the registry and the scope stack are plain globals without locks.
 #pragma once
 
+#include "pict/pict.h"
 #include "surf/surf.h"
+#include "terrain/terrain.h"
 
 // Results: 1 on success, 0 on failure; counts and switches return their value.
 
@@ -35,30 +39,15 @@ enum {
   AR_PACKAGE_MAX_LINES = 0x7fffffff / AR_PACKAGE_LINE,
 };
 
-// A loaded record of any kind, held by value: room for the largest. Each kind that the
-// registry holds adds its record here; a kind whose loader lives above the cache (an
-// articulated model) copies its record in and out of the bytes, and checks that it fits.
+// A loaded record of any kind, held by value: room for the largest. Kinds below the cache
+// have their record here; a kind registered from above keeps its record in bytes (its
+// folder checks that it fits) and copies it in and out.
+enum { AR_SHARE_RECORD_BYTES = 256 };
 union ArShareRecord {
   DzSurfModel surf;
-  unsigned char bytes[sizeof(DzSurfModel)];
-};
-
-// What the registry needs of a kind. same() tells whether two records are copies of one
-// loaded resource, by what they point at. A kind whose users each hold a part of the
-// record alone (the node tree of an articulated model) also gives copy (a user's own copy
-// of a registered record: 1, or 0 when memory runs out), releaseCopy (frees what a user's
-// copy holds alone) and enter (called once as a record enters the registry); null for
-// kinds whose records are plain copies.
-struct ArShareKind {
-  int kind;         // registry kind code
-  int packageKind;  // what a package built as this kind records
-  int (*loadFile)(ArShareRecord* record, const char* path);
-  int (*loadLines)(ArShareRecord* record, const char* const* lines);
-  void (*release)(ArShareRecord* record);
-  int (*same)(const ArShareRecord* a, const ArShareRecord* b);
-  int (*copy)(ArShareRecord* out, const ArShareRecord* in);
-  void (*releaseCopy)(ArShareRecord* record);
-  void (*enter)(ArShareRecord* record);
+  DzPicture pict;
+  DzTerrain terrain;
+  alignas(8) unsigned char bytes[AR_SHARE_RECORD_BYTES];
 };
 
 struct ArShareEntry;  // one registry entry (cache/registry.cpp)
@@ -84,6 +73,24 @@ struct ArPackageScope {
   ArPackage* packages;  // newest first
 };
 
+// What the registry needs of a resource kind: its loaders, its release, and same(), which
+// tells whether two records are copies of one loaded resource by the arrays they share.
+// A kind whose users each hold a part of the record alone (the node tree of an articulated
+// model) also gives copy (a user's own copy of a registered record: 1, or 0 when memory
+// runs out), releaseCopy (frees what a user's copy holds alone) and enter (called once as
+// a record enters the registry); they are null for kinds whose records are plain copies.
+struct ArShareKind {
+  int kind;         // registry kind code
+  int packageKind;  // what a package built as this kind records
+  int (*loadFile)(ArShareRecord* record, const char* path);
+  int (*loadLines)(ArShareRecord* record, const char* const* lines);
+  void (*release)(ArShareRecord* record);
+  int (*same)(const ArShareRecord* a, const ArShareRecord* b);
+  int (*copy)(ArShareRecord* out, const ArShareRecord* in);
+  void (*releaseCopy)(ArShareRecord* record);
+  void (*enter)(ArShareRecord* record);
+};
+
 // --- share switch ----------------------------------------------------------------------------------
 // 1 (the default) shares loads through the registry; any other value loads and frees
 // every resource directly. Always 1.
@@ -101,18 +108,31 @@ int ArShareLoadSurfLines(DzSurfModel* model, const char* const* lines);
 // Gives up one user of the model: frees its arrays when it was the last one, or at once
 // when the model is not in the registry. The record is cleared. Always 1.
 int ArShareFreeSurf(DzSurfModel* model);
-// The same three for a kind described by its row (kinds whose loaders live above the
-// cache): load through the registry (1, or 0 when the loader fails), release one user,
-// and build from a package of the top scope (1, or 0 when none or it fails to parse).
-int ArShareLoadKind(const ArShareKind* kind, ArShareRecord* record, const char* path);
-void ArShareFreeKind(const ArShareKind* kind, ArShareRecord* record);
-int ArPackageKind(const ArShareKind* kind, ArShareRecord* record, const char* name);
-// Counts one more user of the registered resource that record is a copy of. 1, or 0 when
-// the registry does not hold it.
-int ArShareAddUser(const ArShareKind* kind, const ArShareRecord* record);
 // The reference count of the first registry entry of that kind whose key is path after
 // the path rule (package-built entries have the key "*##SHARED##*"); 0 when none.
 int ArShareRefCount(int kind, const char* path);
+
+// Pictures and terrain meshes, as SURF models: through the registry, a line list without
+// it, and the release.
+int ArShareLoadPict(DzPicture* picture, const char* path);
+int ArShareLoadPictLines(DzPicture* picture, const char* const* lines);
+int ArShareFreePict(DzPicture* picture);
+int ArShareLoadTerrmesh(DzTerrain* terrain, const char* path);
+int ArShareLoadTerrmeshLines(DzTerrain* terrain, const char* const* lines);
+int ArShareFreeTerrmesh(DzTerrain* terrain);
+
+// --- kinds registered from above -------------------------------------------------------------------------
+// A folder above the cache registers its kind's row once, before its first load; the row
+// is kept by pointer. 1, or 0 when another row has the kind code or the table is full.
+int ArRegisterShareKind(const ArShareKind* row);
+// The registry's load, release and package build for a kind of any row, on its record
+// held by value: 1 or 0 as ArShareLoadSurf, ArShareFreeSurf and ArPackageSurf.
+int ArShareLoad(int kind, ArShareRecord* record, const char* path);
+void ArShareFree(int kind, ArShareRecord* record);
+int ArPackageBuild(int kind, ArShareRecord* record, const char* name);
+// Counts one more user of the registered resource that record is a copy of. 1, or 0 when
+// the registry does not hold it.
+int ArShareAddUser(int kind, const ArShareRecord* record);
 
 // --- packages ------------------------------------------------------------------------------------------
 // 1, or 0 when no memory for the scope.
@@ -133,3 +153,6 @@ int ArPackageHeader(char* line, const char* name);
 // Fills model from that package's lines: parsed at its first SURF build, shared through one
 // registry entry by later builds. 1, or 0 when there is no such package or it fails to parse.
 int ArPackageSurf(DzSurfModel* model, const char* name);
+// The same for pictures and terrain meshes.
+int ArPackagePict(DzPicture* picture, const char* name);
+int ArPackageTerrmesh(DzTerrain* terrain, const char* name);

@@ -1,8 +1,7 @@
 // The share registry: one entry per loaded resource (kind, normalised path, reference
 // count, the record by value), so that a file is loaded once and every further user gets a
 // copy of the record sharing its arrays; releases free the arrays with the last user.
-// Also builds resources from packages. Each resource kind is described by one ArShareKind
-// row: SURF here, kinds whose loaders live above the cache in their own folders.
+// Also builds resources from packages. Each resource kind is one row of the kind table.
 #include <cstring>
 
 #include "cache/cache.h"
@@ -41,8 +40,68 @@ static int SameSurf(const ArShareRecord* a, const ArShareRecord* b) {
          x.faces == y.faces && x.vertexCount == y.vertexCount && x.faceCount == y.faceCount;
 }
 
-static const ArShareKind surfKind = {AR_SHARE_SURF, AR_PACKAGE_SURF, LoadSurfFile, LoadSurfLines,
-                                     ReleaseSurf, SameSurf, nullptr, nullptr, nullptr};
+static int LoadPictFile(ArShareRecord* record, const char* path) { return DzLoadPictFile(&record->pict, path); }
+
+static int LoadPictLines(ArShareRecord* record, const char* const* lines) {
+  return DzLoadPictLines(&record->pict, lines);
+}
+
+static void ReleasePict(ArShareRecord* record) { DzFreePict(&record->pict); }
+
+static int SamePict(const ArShareRecord* a, const ArShareRecord* b) {
+  return a->pict.count == b->pict.count && a->pict.elements == b->pict.elements;
+}
+
+static int LoadTerrainFile(ArShareRecord* record, const char* path) {
+  return DzLoadTerrainFile(&record->terrain, path);
+}
+
+static int LoadTerrainLines(ArShareRecord* record, const char* const* lines) {
+  return DzLoadTerrainLines(&record->terrain, lines);
+}
+
+static void ReleaseTerrain(ArShareRecord* record) { DzFreeTerrain(&record->terrain); }
+
+static int SameTerrain(const ArShareRecord* a, const ArShareRecord* b) {
+  const DzTerrain& x = a->terrain;
+  const DzTerrain& y = b->terrain;
+  for (int side = 0; side < DZ_SKIRTS; side++)
+    if (x.skirtQuads[side] != y.skirtQuads[side]) return 0;
+  return x.points == y.points;
+}
+
+// One row per kind whose loader lies below the cache; kinds from above are registered.
+// A kind without a row loads nothing (result 0).
+static const ArShareKind shareKinds[] = {
+    {AR_SHARE_SURF, AR_PACKAGE_SURF, LoadSurfFile, LoadSurfLines, ReleaseSurf, SameSurf, nullptr, nullptr, nullptr},
+    {AR_SHARE_PICT, AR_PACKAGE_PICT, LoadPictFile, LoadPictLines, ReleasePict, SamePict, nullptr, nullptr, nullptr},
+    {AR_SHARE_TERRMESH, AR_PACKAGE_TERRMESH, LoadTerrainFile, LoadTerrainLines, ReleaseTerrain, SameTerrain, nullptr,
+     nullptr, nullptr},
+};
+
+// The rows registered from above, one per remaining kind code. Render thread only.
+enum { MAX_REGISTERED_KINDS = 4 };
+static const ArShareKind* registeredKinds[MAX_REGISTERED_KINDS];
+static int registeredCount = 0;
+
+static const ArShareKind* FindKind(int kind) {
+  for (const ArShareKind& row : shareKinds) {
+    if (row.kind == kind) return &row;
+  }
+  for (int i = 0; i < registeredCount; i++) {
+    if (registeredKinds[i]->kind == kind) return registeredKinds[i];
+  }
+  return nullptr;
+}
+
+int ArRegisterShareKind(const ArShareKind* row) {
+  if (!row) return 0;
+  const ArShareKind* known = FindKind(row->kind);
+  if (known) return known == row;
+  if (registeredCount >= MAX_REGISTERED_KINDS) return 0;
+  registeredKinds[registeredCount++] = row;
+  return 1;
+}
 
 // --- registry state ----------------------------------------------------------------------------------
 // A list, newest first; lookups take the first match. Render thread only.
@@ -110,13 +169,14 @@ static int IsRegistered(const ArShareEntry* wanted, unsigned serial) {
 // --- generic load, release and package build ---------------------------------------------------------------
 // record is cleared first: a loader that reports success without filling it (a SURF text
 // without its END line) must not leave stack garbage for the registry to hold and free.
-int ArShareLoadKind(const ArShareKind* row, ArShareRecord* record, const char* path) {
-  if (!row || !record || !path) return 0;
+int ArShareLoad(int kind, ArShareRecord* record, const char* path) {
+  const ArShareKind* row = FindKind(kind);
+  if (!row || !path) return 0;
   memset(record, 0, sizeof *record);
   char key[AR_SHARE_PATH];
   if (shareSwitch != 1 || !MakeKey(key, path)) return row->loadFile(record, path);
 
-  ArShareEntry* entry = FindByKey(row->kind, key, 0);
+  ArShareEntry* entry = FindByKey(kind, key, 0);
   if (entry) {
     if (!CopyRecord(row, record, &entry->data)) return 0;
     entry->refCount++;
@@ -130,11 +190,12 @@ int ArShareLoadKind(const ArShareKind* row, ArShareRecord* record, const char* p
 // The registry is searched whatever the share switch says: a record loaded while sharing
 // was on still has its entry, and freeing its arrays behind the entry's back would leave the
 // entry handing out freed memory.
-void ArShareFreeKind(const ArShareKind* row, ArShareRecord* record) {
-  if (!row || !record) return;
+void ArShareFree(int kind, ArShareRecord* record) {
+  const ArShareKind* row = FindKind(kind);
+  if (!row) return;
   ArShareEntry** link = &registryHead;
   for (ArShareEntry* entry = registryHead; entry; link = &entry->next, entry = entry->next) {
-    if (entry->kind != row->kind || !row->same(&entry->data, record)) continue;
+    if (entry->kind != kind || !row->same(&entry->data, record)) continue;
     if (--entry->refCount == 0) {
       row->release(&entry->data);
       *link = entry->next;
@@ -146,10 +207,11 @@ void ArShareFreeKind(const ArShareKind* row, ArShareRecord* record) {
   row->release(record);
 }
 
-int ArShareAddUser(const ArShareKind* row, const ArShareRecord* record) {
+int ArShareAddUser(int kind, const ArShareRecord* record) {
+  const ArShareKind* row = FindKind(kind);
   if (!row || !record) return 0;
   for (ArShareEntry* entry = registryHead; entry; entry = entry->next) {
-    if (entry->kind != row->kind || !row->same(&entry->data, record)) continue;
+    if (entry->kind != kind || !row->same(&entry->data, record)) continue;
     entry->refCount++;
     return 1;
   }
@@ -160,9 +222,10 @@ int ArShareAddUser(const ArShareKind* row, const ArShareRecord* record) {
 // has released it, its arrays are gone and the next build parses the lines again. The
 // package's record is the entry's own, so later builds copy from what the entry holds. With
 // the share switch off, every build is its own unshared parse.
-int ArPackageKind(const ArShareKind* row, ArShareRecord* record, const char* name) {
+int ArPackageBuild(int kind, ArShareRecord* record, const char* name) {
+  const ArShareKind* row = FindKind(kind);
   ArPackage* package = ArFindPackage(name);
-  if (!row || !record || !package) return 0;
+  if (!row || !package) return 0;
   if (shareSwitch == 1 && package->builtKind == row->packageKind &&
       IsRegistered(package->entry, package->entrySerial)) {
     if (!CopyRecord(row, record, &package->built)) return 0;
@@ -185,36 +248,80 @@ int ArPackageKind(const ArShareKind* row, ArShareRecord* record, const char* nam
   return 1;
 }
 
-// --- SURF -----------------------------------------------------------------------------------------------------
-int ArShareLoadSurf(DzSurfModel* model, const char* path) {
-  if (!model) return 0;
+// --- typed entry points -----------------------------------------------------------------------------------
+// Each kind's record is one member of the record union; these move it in and out.
+template <typename T>
+static int LoadAs(T* out, int kind, T ArShareRecord::*member, const char* path) {
+  if (!out) return 0;
   ArShareRecord record;
-  if (!ArShareLoadKind(&surfKind, &record, path)) return 0;
-  *model = record.surf;
+  if (!ArShareLoad(kind, &record, path)) return 0;
+  *out = record.*member;
   return 1;
 }
 
-int ArShareLoadSurfLines(DzSurfModel* model, const char* const* lines) {
-  if (!model || !lines) return 0;
-  return DzLoadSurfLines(model, lines);
-}
-
-int ArShareFreeSurf(DzSurfModel* model) {
-  if (!model) return 1;
+template <typename T>
+static int FreeAs(T* in, int kind, T ArShareRecord::*member) {
+  if (!in) return 1;
   ArShareRecord record;
   memset(&record, 0, sizeof record);
-  record.surf = *model;
-  ArShareFreeKind(&surfKind, &record);
-  memset(model, 0, sizeof *model);
+  record.*member = *in;
+  ArShareFree(kind, &record);
+  memset(in, 0, sizeof *in);
   return 1;
 }
 
-int ArPackageSurf(DzSurfModel* model, const char* name) {
-  if (!model) return 0;
+template <typename T>
+static int BuildAs(T* out, int kind, T ArShareRecord::*member, const char* name) {
+  if (!out) return 0;
   ArShareRecord record;
-  if (!ArPackageKind(&surfKind, &record, name)) return 0;
-  *model = record.surf;
+  if (!ArPackageBuild(kind, &record, name)) return 0;
+  *out = record.*member;
   return 1;
+}
+
+int ArShareLoadSurf(DzSurfModel* model, const char* path) {
+  return LoadAs(model, AR_SHARE_SURF, &ArShareRecord::surf, path);
+}
+
+int ArShareFreeSurf(DzSurfModel* model) { return FreeAs(model, AR_SHARE_SURF, &ArShareRecord::surf); }
+
+int ArPackageSurf(DzSurfModel* model, const char* name) {
+  return BuildAs(model, AR_SHARE_SURF, &ArShareRecord::surf, name);
+}
+
+int ArShareLoadPict(DzPicture* picture, const char* path) {
+  return LoadAs(picture, AR_SHARE_PICT, &ArShareRecord::pict, path);
+}
+
+int ArShareFreePict(DzPicture* picture) { return FreeAs(picture, AR_SHARE_PICT, &ArShareRecord::pict); }
+
+int ArPackagePict(DzPicture* picture, const char* name) {
+  return BuildAs(picture, AR_SHARE_PICT, &ArShareRecord::pict, name);
+}
+
+int ArShareLoadTerrmesh(DzTerrain* terrain, const char* path) {
+  return LoadAs(terrain, AR_SHARE_TERRMESH, &ArShareRecord::terrain, path);
+}
+
+int ArShareFreeTerrmesh(DzTerrain* terrain) {
+  return FreeAs(terrain, AR_SHARE_TERRMESH, &ArShareRecord::terrain);
+}
+
+int ArPackageTerrmesh(DzTerrain* terrain, const char* name) {
+  return BuildAs(terrain, AR_SHARE_TERRMESH, &ArShareRecord::terrain, name);
+}
+
+// The line-list loaders, without the registry.
+int ArShareLoadSurfLines(DzSurfModel* model, const char* const* lines) {
+  return model && lines ? DzLoadSurfLines(model, lines) : 0;
+}
+
+int ArShareLoadPictLines(DzPicture* picture, const char* const* lines) {
+  return picture && lines ? DzLoadPictLines(picture, lines) : 0;
+}
+
+int ArShareLoadTerrmeshLines(DzTerrain* terrain, const char* const* lines) {
+  return terrain && lines ? DzLoadTerrainLines(terrain, lines) : 0;
 }
 
 // --- inspection --------------------------------------------------------------------------------------------

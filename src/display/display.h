@@ -16,6 +16,10 @@ struct DzColor {
   int green, red, blue;
 };
 
+// The colour of components given red, green, blue (the order every text format writes
+// them in), each held to 0-255, the range every colour computation expects.
+DzColor DzColorRgb(int red, int green, int blue);
+
 // A frame-buffer pixel position: origin top left, y down.
 struct DzPoint2 {
   int x, y;

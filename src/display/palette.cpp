@@ -102,6 +102,11 @@ void DzBuildColorTable(PfPalette palette) {
 }
 
 // --- colours -------------------------------------------------------------------------------
+DzColor DzColorRgb(int red, int green, int blue) {
+  auto held = [](int c) { return c < 0 ? 0 : (c > 255 ? 255 : c); };
+  return DzColor{held(green), held(red), held(blue)};
+}
+
 int DzColorToIndex(unsigned char* pixel, DzColor color) {
   // Only bits 5-7 of each component count; the mask also keeps components outside
   // 0-255 inside the table.

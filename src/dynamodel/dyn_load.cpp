@@ -2,9 +2,7 @@
 // and END, which links the definitions into a tree and builds the model. Definitions live
 // in heap scratch until the build: FIL loads nested SURF files, whose loader resets the
 // block pool. A failed load leaves an empty model and releases every SURF part it loaded.
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cache/cache.h"
@@ -13,18 +11,6 @@
 #include "files/files.h"
 
 enum { kLineSize = 160, kMaxWords = 15, kNameSize = 80, kPathSize = 256 };
-
-// Coordinates beyond this are not a model's: such a word fails its statement.
-constexpr double kMaxCoordinate = 1e9;
-
-// --- loader state (render thread, only during a load) ------------------------------------------
-// The directory FIL names resolve in: the file being read, or for a line list the one its
-// holder set. A file load restores the previous one when it ends.
-static char dynDirectory[kPathSize] = "";
-
-void ArSetDynModelDirectory(const char* directory) {
-  snprintf(dynDirectory, sizeof dynDirectory, "%s", directory ? directory : "");
-}
 
 static const char* const kTopKeywords[] = {"END", "SRF", "PLG", "LIN", "PCK", nullptr};
 enum { tEND, tSRF, tPLG, tLIN, tPCK };
@@ -66,55 +52,28 @@ struct NodeDef {
   int index;  // the node's index once built, -1 before
 };
 
-struct Statement {
-  char line[kLineSize];
-  char* words[kMaxWords + 1];
-  int count;
-  int key;
-};
+using Statement = DzStatement<kLineSize, kMaxWords>;
 
 enum { kEndOfText = -1, kUnknown = 0, kMatched = 1 };
 
-// The next line with words: kMatched (key set), kUnknown or kEndOfText.
-static int NextStatement(Statement* st, const char* const* table) {
-  do {
-    if (!DzReadLine(st->line, kLineSize)) return kEndOfText;
-    DzSplitWords(&st->count, st->words, kMaxWords, st->line);
-  } while (st->count == 0);
-  return DzMatchKeyword(&st->key, st->words[0], table) ? kMatched : kUnknown;
+// The next line with words: kMatched (*key set), kUnknown or kEndOfText.
+static int NextStatement(Statement* st, int* key, const char* const* table) {
+  if (!st->Read()) return kEndOfText;
+  return DzMatchKeyword(key, st->Word(0), table) ? kMatched : kUnknown;
 }
 
 // --- numbers ---------------------------------------------------------------------------------------
-// The word's leading number (0 when none), saturated to the int range.
-static int WordInt(const char* word) {
-  long v = strtol(word, nullptr, 10);
-  if (v > 2147483647L) return 2147483647;
-  if (v < -2147483647L - 1) return -2147483647 - 1;
-  return int(v);
+// x y z from word first on; false when one is not a coordinate (beyond +-1e9, or nan).
+static bool WordVector(DzVector* out, const Statement& st, int first) {
+  return DzWordCoordinate(&out->x, st.Word(first)) && DzWordCoordinate(&out->y, st.Word(first + 1)) &&
+         DzWordCoordinate(&out->z, st.Word(first + 2));
 }
 
-// count floats from words[first]; false when one is not a finite coordinate.
-static bool WordFloats(float* out, char* const* words, int first, int count) {
-  for (int i = 0; i < count; i++) {
-    double v = strtod(words[first + i], nullptr);
-    if (!(v >= -kMaxCoordinate && v <= kMaxCoordinate)) return false;
-    out[i] = float(v);
-  }
-  return true;
-}
-
-static bool WordVector(DzVector* out, char* const* words, int first) {
-  float v[3];
-  if (!WordFloats(v, words, first, 3)) return false;
-  *out = {v[0], v[1], v[2]};
-  return true;
-}
-
-// x y z h p b [v], from words[1]: a state or the base pose. Angles wrap as binary angles do.
+// x y z h p b [v], from word 1 on: a state or the base pose. Angles wrap as binary angles do.
 static bool WordPose(DzPosAtt* pose, int* visible, const Statement& st) {
-  if (!WordVector(&pose->position, st.words, 1)) return false;
-  pose->attitude = {WordInt(st.words[4]), WordInt(st.words[5]), WordInt(st.words[6])};
-  *visible = st.count >= 8 ? WordInt(st.words[7]) : 1;
+  if (!WordVector(&pose->position, st, 1)) return false;
+  pose->attitude = {DzWordInt(st.Word(4)), DzWordInt(st.Word(5)), DzWordInt(st.Word(6))};
+  *visible = st.count >= 8 ? DzWordInt(st.Word(7)) : 1;
   return true;
 }
 
@@ -159,7 +118,8 @@ static NodeDef* NewDef(int kind, const char* name) {
 }
 
 // The definition's SURF model: the package of that name when there is one and it builds,
-// else the file beside the DYNAMODEL file, through the registry.
+// else the file beside the file being read (the DYNAMODEL file, or the file that carries
+// this text as a package), through the registry.
 static bool LoadPart(NodeDef* def, const char* name) {
   if (def->hasGeometry) ArShareFreeSurf(&def->surf);
   def->hasGeometry = 0;
@@ -167,8 +127,9 @@ static bool LoadPart(NodeDef* def, const char* name) {
     def->hasGeometry = 1;
     return true;
   }
-  char path[kPathSize];
-  if (snprintf(path, sizeof path, "%s%s", dynDirectory, name) >= int(sizeof path)) return false;
+  char directory[kPathSize], path[kPathSize];
+  DzSourceDirectory(directory);
+  if (snprintf(path, sizeof path, "%s%s", directory, name) >= int(sizeof path)) return false;
   if (!ArShareLoadSurf(&def->surf, path)) return false;
   def->hasGeometry = 1;
   return true;
@@ -198,12 +159,12 @@ static bool DeclareVertices(NodeDef* def, int count) {
   return true;
 }
 
-static bool AddVertex(NodeDef* def, char* const* words) {
+static bool AddVertex(NodeDef* def, const Statement& st) {
   if (def->vertexCount >= def->vertexDeclared) return false;
   void* array = def->vertices;
   bool grown = Grow(&array, &def->vertexAllocated, def->vertexCount + 1, sizeof(DzVector));
   def->vertices = static_cast<DzVector*>(array);
-  return grown && WordVector(&def->vertices[def->vertexCount++], words, 1);
+  return grown && WordVector(&def->vertices[def->vertexCount++], st, 1);
 }
 
 // NCH n: n child names to come, the list emptied. A repeated NCH replaces the earlier one.
@@ -226,19 +187,19 @@ static int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // One statement of a definition; false fails the definition. CLD or VTX lines beyond what
 // NCH or NVT declared, or before them, fail it too: the file does not say what it means.
-static bool DefinitionStatement(NodeDef* def, const Statement& st) {
-  char* const* w = st.words;
-  if (st.key < dGEOMETRY && st.count < kWordsNeeded[st.key]) return true;  // passed over
-  switch (st.key) {
-    case dCNT: return WordVector(&def->pivot, w, 1);
-    case dNCH: return DeclareChildren(def, WordInt(w[1]));
-    case dCLD: return AddChild(def, w[1]);
+static bool DefinitionStatement(NodeDef* def, const Statement& st, int key) {
+  if (key < dGEOMETRY && st.count < kWordsNeeded[key]) return true;  // passed over
+  switch (key) {
+    case dCNT: return WordVector(&def->pivot, st, 1);
+    case dNCH: return DeclareChildren(def, DzWordInt(st.Word(1)));
+    case dCLD: return AddChild(def, st.Word(1));
     case dCOL:  // written red, green, blue
-      def->colour = {Clamp255(WordInt(w[2])), Clamp255(WordInt(w[1])), Clamp255(WordInt(w[3]))};
+      def->colour = {Clamp255(DzWordInt(st.Word(2))), Clamp255(DzWordInt(st.Word(1))),
+                     Clamp255(DzWordInt(st.Word(3)))};
       return true;
     case dREL: {
       int relation;
-      if (!DzMatchKeyword(&relation, w[1], kRelations)) return false;
+      if (!DzMatchKeyword(&relation, st.Word(1), kRelations)) return false;
       def->relation = AR_DYN_DEP + relation;
       return true;
     }
@@ -250,18 +211,18 @@ static bool DefinitionStatement(NodeDef* def, const Statement& st) {
       return true;
     }
     case dPOS: return WordPose(&def->basePose, &def->visible, st);
-    case dCLA: def->nodeClass = WordInt(w[1]); return true;
+    case dCLA: def->nodeClass = DzWordInt(st.Word(1)); return true;
   }
   // The kind's geometry statements.
   if (def->kind == AR_DYN_SURF) {
-    return st.count < 2 || LoadPart(def, w[1]);
+    return st.count < 2 || LoadPart(def, st.Word(1));
   }
-  if (def->kind == AR_DYN_POLYGON && st.key == dGEOMETRY) {
-    return st.count < 2 || DeclareVertices(def, WordInt(w[1]));
+  if (def->kind == AR_DYN_POLYGON && key == dGEOMETRY) {
+    return st.count < 2 || DeclareVertices(def, DzWordInt(st.Word(1)));
   }
-  if (def->kind == AR_DYN_POLYGON) return st.count < 4 || AddVertex(def, w);  // VTX
+  if (def->kind == AR_DYN_POLYGON) return st.count < 4 || AddVertex(def, st);  // VTX
   if (st.count < 7) return true;  // a line's VTX
-  if (!WordVector(&def->line[0], w, 1) || !WordVector(&def->line[1], w, 4)) return false;
+  if (!WordVector(&def->line[0], st, 1) || !WordVector(&def->line[1], st, 4)) return false;
   def->hasGeometry = 1;
   return true;
 }
@@ -274,15 +235,16 @@ static NodeDef* ReadDefinition(int kind, const char* name) {
   const char* const* table =
       kind == AR_DYN_SURF ? kSurfKeywords : kind == AR_DYN_POLYGON ? kPolygonKeywords : kLineKeywords;
   Statement st;
+  int key;
   for (;;) {
-    int read = NextStatement(&st, table);
+    int read = NextStatement(&st, &key, table);
     if (read == kEndOfText) break;
     if (read == kUnknown) continue;
-    if (st.key == dEND) {
+    if (key == dEND) {
       if (def->hasGeometry) return def;
       break;
     }
-    if (!DefinitionStatement(def, st)) break;
+    if (!DefinitionStatement(def, st, key)) break;
   }
   FreeDef(def);
   return nullptr;
@@ -348,8 +310,7 @@ static bool Build(ArDynModel* model, NodeDef* first) {
 }
 
 // --- the file ------------------------------------------------------------------------------------------
-// Reads the header and the top level from the current text source, in a package scope of
-// its own.
+// Reads the header and the top level from the current text source.
 static int Parse(ArDynModel* model) {
   char header[kLineSize];
   if (!DzReadLine(header, kLineSize)) return 0;
@@ -360,20 +321,21 @@ static int Parse(ArDynModel* model) {
   NodeDef** last = &first;
   bool built = false;
   Statement st;
+  int key;
   for (;;) {
-    int read = NextStatement(&st, kTopKeywords);
+    int read = NextStatement(&st, &key, kTopKeywords);
     if (read == kEndOfText) break;
     if (read == kUnknown) continue;
-    if (st.key == tEND) {
+    if (key == tEND) {
       built = Build(model, first);
       break;
     }
-    if (st.key == tPCK) {
-      if (st.count < 3 || !ArDefinePackage(st.words[1], WordInt(st.words[2]))) break;
+    if (key == tPCK) {
+      if (st.count < 3 || !ArDefinePackage(st.Word(1), DzWordInt(st.Word(2)))) break;
       continue;
     }
-    int kind = st.key == tSRF ? AR_DYN_SURF : st.key == tPLG ? AR_DYN_POLYGON : AR_DYN_LINE;
-    NodeDef* def = ReadDefinition(kind, st.count >= 2 ? st.words[1] : "");
+    int kind = key == tSRF ? AR_DYN_SURF : key == tPLG ? AR_DYN_POLYGON : AR_DYN_LINE;
+    NodeDef* def = ReadDefinition(kind, st.Word(1));
     if (!def) break;
     *last = def;
     last = &def->next;
@@ -382,8 +344,8 @@ static int Parse(ArDynModel* model) {
   return built ? 1 : 0;
 }
 
-// The package scope is pushed before the text source, so a scope that cannot be had
-// fails the load before anything is read.
+// Reads one model from the current text source, in a package scope of its own: a scope
+// that cannot be had fails the load before anything is read.
 static int ParseSource(ArDynModel* model) {
   if (!ArPushPackageScope()) return 0;
   int result = Parse(model);
@@ -399,32 +361,11 @@ static void Empty(ArDynModel* model) {
 int ArLoadDynModel(ArDynModel* model, const char* path) {
   if (!model) return 0;
   Empty(model);
-  if (!path || strlen(path) >= kPathSize) return 0;
-  char normalized[kPathSize];
-  DzNormalizePath(normalized, path);
-  FILE* file = fopen(normalized, "r");
-  if (!file) return 0;
-
-  char outer[kPathSize], name[kPathSize];
-  strcpy(outer, dynDirectory);
-  DzSplitPath(dynDirectory, name, normalized);
-  int result = 0;
-  if (DzPushSource()) {
-    DzSetSourceFile(file);
-    result = ParseSource(model);
-    DzPopSource();
-  }
-  strcpy(dynDirectory, outer);
-  fclose(file);
-  return result;
+  return DzParseFile(model, path, ParseSource);
 }
 
 int ArLoadDynModelLines(ArDynModel* model, const char* const* lines) {
   if (!model) return 0;
   Empty(model);
-  if (!lines || !DzPushSource()) return 0;
-  DzSetSourceLines(lines);
-  int result = ParseSource(model);
-  DzPopSource();
-  return result;
+  return DzParseLines(model, lines, ParseSource);
 }

@@ -73,28 +73,35 @@ static void Enter(ArShareRecord* record) {
 static const ArShareKind dynKind = {AR_SHARE_DYNAMODEL, AR_PACKAGE_DYNAMODEL, LoadFile, LoadLines, Release,
                                     Same, Copy, ReleaseCopy, Enter};
 
+// Registering again is harmless: the cache accepts the same row again.
+static bool Registered() { return ArRegisterShareKind(&dynKind) == 1; }
+
 // --- loads, copies, releases -----------------------------------------------------------------------------
 int ArShareLoadDynamodel(ArDynModel* model, const char* path) {
-  if (!model) return 0;
+  if (!model || !Registered()) return 0;
   ArShareRecord record;
-  if (!ArShareLoadKind(&dynKind, &record, path)) return 0;
+  if (!ArShareLoad(AR_SHARE_DYNAMODEL, &record, path)) return 0;
   *model = ModelOf(&record);
   return 1;
 }
 
 int ArPackageDynamodel(ArDynModel* model, const char* name) {
-  if (!model) return 0;
+  if (!model || !Registered()) return 0;
   ArShareRecord record;
-  if (!ArPackageKind(&dynKind, &record, name)) return 0;
+  if (!ArPackageBuild(AR_SHARE_DYNAMODEL, &record, name)) return 0;
   *model = ModelOf(&record);
   return 1;
 }
 
+// Without its row the registry cannot hold the model: it is freed at once.
 int ArShareFreeDynamodel(ArDynModel* model) {
   if (!model) return 1;
   ArShareRecord record;
   Store(&record, *model);
-  ArShareFreeKind(&dynKind, &record);
+  if (Registered())
+    ArShareFree(AR_SHARE_DYNAMODEL, &record);
+  else
+    Release(&record);
   memset(model, 0, sizeof *model);
   model->id = -1;
   return 1;
@@ -106,7 +113,7 @@ int ArCopyDynModel(ArDynModel* destination, const ArDynModel* source) {
   Store(&record, *source);
   ArDynModel copy;
   if (!ArDynCopyTree(&copy, source)) return 0;
-  if (!ArShareAddUser(&dynKind, &record)) {
+  if (!Registered() || !ArShareAddUser(AR_SHARE_DYNAMODEL, &record)) {
     ArDynFreeTree(&copy);
     return 0;
   }

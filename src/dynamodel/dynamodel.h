@@ -63,15 +63,11 @@ struct ArDynModel {
 
 // --- loading ---------------------------------------------------------------------------------------
 // A model from a DYNAMODEL file, or from a null-terminated line list (a package's lines).
-// FIL names are packages of the file being read or files in the directory of the file
-// being read; for a line list, in the directory set by ArSetDynModelDirectory (the
-// directory of the file that holds the package). On failure the model is left empty and
-// nothing stays allocated or counted in the registry.
+// FIL names are packages of the text being read, or files in the directory of the file
+// being read (for a package, the file that carries it). On failure the model is left
+// empty and nothing stays allocated or counted in the registry.
 int ArLoadDynModel(ArDynModel* model, const char* path);
 int ArLoadDynModelLines(ArDynModel* model, const char* const* lines);
-// The directory (separator included, at most 255 characters) in which a line list's FIL
-// names resolve.
-void ArSetDynModelDirectory(const char* directory);
 
 // --- through the share registry -----------------------------------------------------------------------
 // The file at path, parsed once: every load gets its own node tree sharing the geometry.

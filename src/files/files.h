@@ -17,6 +17,7 @@ struct DzLineSource {
   int position;
   const char* const* lines;
   FILE* file;
+  char directory[256];  // of a file opened by DzOpenSource (separator included), else empty
 };
 // Pushes a DZ_SOURCE_NONE element; 1, or 0 (nothing pushed) when memory runs out.
 int DzPushSource();
@@ -30,16 +31,64 @@ void DzSetSourceLines(const char* const* lines);
 // at the end of the source. Stream lines keep their newline and a longer one comes in
 // pieces; a longer list entry is cut. At the end of a list the buffer is emptied.
 char* DzReadLine(char* buffer, int size);
-// Frees the pushed element; the one below continues where it stopped.
+// Opens the named file (path rule applied) for text reading and pushes it as the line
+// source: the stream, or null with nothing pushed when the name is 256 characters or
+// longer, the file cannot be opened or memory runs out.
+FILE* DzOpenSource(const char* name);
+// The directory of the innermost source on the stack that DzOpenSource opened, into
+// directory (256 bytes); empty when there is none. Text that a file carries inline (a
+// package read as a list of lines) names its files relative to this directory.
+void DzSourceDirectory(char* directory);
+// Pushes a source reading the null-terminated list of lines from its first line: 1, or 0
+// with nothing pushed when memory runs out.
+int DzPushSourceLines(const char* const* lines);
+// Pops the source that DzOpenSource pushed and closes its stream.
+void DzCloseSource(FILE* file);
 // Kind of the top source: 0 none, 1 text stream (long lines come back in pieces), 2 list
 // of lines (a long entry is cut).
 int DzSourceKind();
+// Frees the pushed element; the one below continues where it stopped.
 void DzPopSource();
+
+// A loader's parse of its record over the named file (DzOpenSource) or over a list of
+// lines, the source pushed before and popped after: parse's result, or 0 when the record
+// or the lines are null or the source cannot be had.
+template <typename Record>
+int DzParseFile(Record* record, const char* name, int (*parse)(Record*)) {
+  if (!record) return 0;
+  FILE* file = DzOpenSource(name);
+  if (!file) return 0;
+  const int result = parse(record);
+  DzCloseSource(file);
+  return result;
+}
+template <typename Record>
+int DzParseLines(Record* record, const char* const* lines, int (*parse)(Record*)) {
+  if (!record || !lines || !DzPushSourceLines(lines)) return 0;
+  const int result = parse(record);
+  DzPopSource();
+  return result;
+}
 
 // --- words, keywords, paths ---------------------------------------------------------------------------
 // Splits line in place into at most max words (words holds max + 1 pointers into line; the
 // entry after the last word is null). Trailing non-printable characters are dropped.
 void DzSplitWords(int* count, char** words, int max, char* line);
+// Reads lines into line (size bytes) until one holds words and splits it as DzSplitWords
+// does. 1, or 0 at the end of the source.
+int DzReadWords(int* count, char** words, int max, char* line, int size);
+// One statement of a text format: the next line that holds words, split in place. Size
+// is the DzReadLine buffer, MaxWords the most words kept.
+template <int Size, int MaxWords>
+struct DzStatement {
+  char text[Size];
+  char* words[MaxWords + 1];
+  int count;
+  // False at the end of the source.
+  bool Read() { return DzReadWords(&count, words, MaxWords, text, Size) == 1; }
+  // Word i, or an empty word past the last (a number then reads as 0).
+  const char* Word(int i) const { return i < count ? words[i] : ""; }
+};
 // The word at *cursor (terminated in place, quotes removed), the cursor moved to the next
 // word; null at the end of the line.
 char* DzNextWord(char** cursor);
@@ -48,6 +97,14 @@ char* DzNextWord(char** cursor);
 int DzMatchKeyword(int* index, const char* word, const char* const* table);
 // 'a'..'z' become capitals; nothing else changes.
 void DzUpperCase(char* text);
+// Numbers as the standard conversions read them: the leading number of the word, 0 when
+// there is none. Integers saturate at the int range instead of overflowing.
+int DzWordInt(const char* word);
+double DzWordFloat(const char* word);
+// A coordinate of a model, picture or terrain: 1 with the value, or 0 when the word reads
+// as a number beyond +-1e9 (or not a number at all, as "nan" does). Larger values are no
+// scene's, and their products overflow floats into infinities that no projection survives.
+int DzWordCoordinate(float* out, const char* word);
 // Destination must hold at least as many bytes as the source (the buffers are 256); exactly
 // strlen(source) + 1 bytes are written. Source and destination may be the same buffer.
 void DzNormalizePath(char* destination, const char* source);

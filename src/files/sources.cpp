@@ -10,7 +10,7 @@
 // --- source stack ------------------------------------------------------------------------------------
 // The bottom element is permanent and always DZ_SOURCE_NONE, so reading with nothing pushed ends at
 // once. Render thread only.
-static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr};
+static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr, ""};
 static DzLineSource* topSource = &bottomSource;
 
 int DzPushSource() {
@@ -21,6 +21,7 @@ int DzPushSource() {
   source->position = 0;
   source->lines = nullptr;
   source->file = nullptr;
+  source->directory[0] = '\0';
   topSource = source;
   return 1;
 }
@@ -77,3 +78,41 @@ void DzPopSource() {
 }
 
 int DzSourceKind() { return topSource->kind; }
+
+FILE* DzOpenSource(const char* name) {
+  char path[256];
+  if (!name || strlen(name) >= sizeof path) return nullptr;
+  DzNormalizePath(path, name);
+  FILE* file = fopen(path, "r");
+  if (!file) return nullptr;
+  if (!DzPushSource()) {
+    fclose(file);
+    return nullptr;
+  }
+  DzSetSourceFile(file);
+  char fileName[256];
+  DzSplitPath(topSource->directory, fileName, path);
+  return file;
+}
+
+void DzSourceDirectory(char* directory) {
+  if (!directory) return;
+  directory[0] = '\0';
+  for (const DzLineSource* source = topSource; source; source = source->next) {
+    if (source->directory[0] != '\0') {
+      strcpy(directory, source->directory);
+      return;
+    }
+  }
+}
+
+void DzCloseSource(FILE* file) {
+  DzPopSource();
+  if (file) fclose(file);
+}
+
+int DzPushSourceLines(const char* const* lines) {
+  if (!DzPushSource()) return 0;
+  DzSetSourceLines(lines);
+  return 1;
+}

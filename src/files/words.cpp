@@ -1,6 +1,7 @@
 // Splitting a text line into words in place, keyword matching by prefix, and upper-casing.
 // Words are blank-separated; a double-quoted word may hold blanks (there is no escape).
 // The splitter only writes terminators into the caller's line and never reads past its end.
+#include <cstdlib>
 #include <cstring>
 
 #include "files/files.h"
@@ -50,6 +51,14 @@ void DzSplitWords(int* count, char** words, int max, char* line) {
   if (count) *count = found;
 }
 
+int DzReadWords(int* count, char** words, int max, char* line, int size) {
+  for (;;) {
+    if (!DzReadLine(line, size)) return 0;
+    DzSplitWords(count, words, max, line);
+    if (*count > 0) return 1;
+  }
+}
+
 // The first keyword that the word begins with wins, so tables list a keyword before any
 // shorter keyword that is a prefix of it. Case-sensitive.
 int DzMatchKeyword(int* index, const char* word, const char* const* table) {
@@ -70,4 +79,22 @@ void DzUpperCase(char* text) {
   for (; *text; text++) {
     if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
   }
+}
+
+int DzWordInt(const char* word) {
+  if (!word) return 0;
+  long v = strtol(word, nullptr, 10);
+  if (v > 2147483647L) return 2147483647;
+  if (v < -2147483647L - 1) return -2147483647 - 1;
+  return int(v);
+}
+
+double DzWordFloat(const char* word) { return word ? strtod(word, nullptr) : 0.0; }
+
+int DzWordCoordinate(float* out, const char* word) {
+  const double limit = 1e9;
+  double value = DzWordFloat(word);
+  if (!(value >= -limit && value <= limit)) return 0;  // NaN fails too
+  *out = float(value);
+  return 1;
 }

@@ -2,6 +2,7 @@
 // virtual clock that moves only when the program sleeps or spins (so runs repeat exactly),
 // frame dumps as PNG files, and the end condition that `contrail --headless` and the tests
 // wait for.
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -26,6 +27,14 @@ struct HeadlessState {
   PfHeadlessConfig config;
   PfWindowRec window{};
   std::vector<unsigned char> image;  // config.width x config.height RGB triples
+  // The last blit, kept as the surface's pixels until something reads the image (a dump,
+  // the frame hook, PfHeadlessImage): a run that only plays converts nothing.
+  struct {
+    bool waiting = false;
+    PfSurfaceRec surface{};  // pixels point into `pixels`
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0, x = 0, y = 0;
+  } pending;
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
   long erases = 0;                   // PfFillWindowBlack calls since the open
@@ -49,6 +58,7 @@ static void ResetLocked(const PfHeadlessConfig& config) {
   if (hs.config.every < 1) hs.config.every = 1;
   hs.window.palette = nullptr;
   hs.image.assign(static_cast<size_t>(hs.config.width) * hs.config.height * 3, 0);
+  hs.pending.waiting = false;
   hs.frames = 0;
   hs.written = 0;
   hs.erases = 0;
@@ -99,6 +109,7 @@ static void HeadlessFillWindowBlack(PfWindow) {
   std::lock_guard<std::mutex> guard(hs.lock);
   EnsureOpenLocked();
   memset(hs.image.data(), 0, hs.image.size());
+  hs.pending.waiting = false;  // painted over
   ++hs.erases;
 }
 
@@ -112,6 +123,37 @@ static int HeadlessHalftonePalette(PfWindow, PfPaletteEntry entries[256]) {
   return count;
 }
 
+// RGB of every 5:5:5 pixel, widened to 8 bits per channel by repeating the top bits (31
+// becomes 255, 0 stays 0), packed as the bytes red, green, blue, 0 in memory order so that
+// one 4-byte store writes a pixel (the next pixel overwrites the fourth byte).
+static const uint32_t* Rgb555Table() {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> t(32768);
+    for (unsigned pixel = 0; pixel < 32768; pixel++) {
+      unsigned char rgb[4] = {0, 0, 0, 0};
+      for (int c = 0; c < 3; c++) {
+        unsigned v = (pixel >> (10 - 5 * c)) & 31;
+        rgb[c] = static_cast<unsigned char>((v << 3) | (v >> 2));
+      }
+      memcpy(&t[pixel], rgb, 4);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+// Writes `count` pixels as RGB triples, each looked up in `table` by what `index` makes of
+// the source pixel; the last pixel is stored byte by byte so that nothing past the row's
+// end is touched.
+template <typename Source, typename Index>
+static inline void ConvertRow(const Source* source, int count, const uint32_t* table, Index index,
+                              unsigned char* out) {
+  if (count <= 0) return;
+  for (int column = 0; column < count - 1; column++, out += 3) memcpy(out, &table[index(source[column])], 4);
+  const uint32_t last = table[index(source[count - 1])];
+  memcpy(out, &last, 3);
+}
+
 // Converts the surface's width x height pixels into the window image at (x, y); whatever
 // falls outside the surface or the window is cut.
 static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, int x, int y) {
@@ -123,42 +165,69 @@ static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, in
   if (static_cast<long>(x) + lastColumn > windowWidth) lastColumn = windowWidth - x;
   if (firstColumn >= lastColumn) return;
 
-  unsigned char lookup[256][3];
+  uint32_t palette[256];
   if (surface->bits == 8) {
     for (int i = 0; i < 256; i++) {
-      lookup[i][0] = surface->colors[i].red;
-      lookup[i][1] = surface->colors[i].green;
-      lookup[i][2] = surface->colors[i].blue;
+      unsigned char rgb[4] = {surface->colors[i].red, surface->colors[i].green, surface->colors[i].blue, 0};
+      memcpy(&palette[i], rgb, 4);
     }
   }
+  const uint32_t* rgb555 = surface->bits == 8 ? nullptr : Rgb555Table();
   for (int row = 0; row < height; row++) {
     long windowY = static_cast<long>(y) + row;
     if (windowY < 0 || windowY >= windowHeight) continue;
     const unsigned char* source = surface->pixels + static_cast<long>(row) * surface->stride;
     unsigned char* out = &hs.image[(static_cast<size_t>(windowY) * windowWidth + x + firstColumn) * 3];
-    for (int column = firstColumn; column < lastColumn; column++, out += 3) {
-      if (surface->bits == 8) {
-        const unsigned char* rgb = lookup[source[column]];
-        out[0] = rgb[0];
-        out[1] = rgb[1];
-        out[2] = rgb[2];
-      } else {
-        unsigned pixel = reinterpret_cast<const unsigned short*>(source)[column];
-        unsigned r = (pixel >> 10) & 31, g = (pixel >> 5) & 31, b = pixel & 31;
-        // Widening 5 bits to 8 by repeating the top bits: 31 becomes 255, 0 stays 0.
-        out[0] = static_cast<unsigned char>((r << 3) | (r >> 2));
-        out[1] = static_cast<unsigned char>((g << 3) | (g >> 2));
-        out[2] = static_cast<unsigned char>((b << 3) | (b >> 2));
-      }
+    const int count = lastColumn - firstColumn;
+    if (surface->bits == 8) {
+      ConvertRow(source + firstColumn, count, palette, [](unsigned char p) { return p; }, out);
+    } else {
+      const unsigned short* pixels = reinterpret_cast<const unsigned short*>(source) + firstColumn;
+      ConvertRow(pixels, count, rgb555, [](unsigned short p) { return p & 0x7fffu; }, out);
     }
   }
 }
 
+// Brings the image up to date with the blit that waits, if any.
+static void ConvertPendingLocked() {
+  if (!hs.pending.waiting) return;
+  hs.pending.waiting = false;
+  ConvertLocked(&hs.pending.surface, hs.pending.width, hs.pending.height, hs.pending.x, hs.pending.y);
+}
+
+// Keeps a copy of the surface's width x height pixels for ConvertLocked. A blit still
+// waiting is converted first unless this one covers the same rectangle.
+static void KeepLocked(const PfSurfaceRec* surface, int width, int height, int x, int y) {
+  if (width > surface->width) width = surface->width;
+  if (height > surface->height) height = surface->height;
+  if (width <= 0 || height <= 0) return;
+  auto& p = hs.pending;
+  if (p.waiting && (p.width != width || p.height != height || p.x != x || p.y != y)) ConvertPendingLocked();
+  const size_t rowBytes = static_cast<size_t>(width) * (surface->bits / 8);
+  p.pixels.resize(rowBytes * height);
+  for (int row = 0; row < height; row++)
+    memcpy(&p.pixels[rowBytes * row], surface->pixels + static_cast<long>(row) * surface->stride, rowBytes);
+  p.surface.width = width;
+  p.surface.height = height;
+  p.surface.bits = surface->bits;
+  p.surface.stride = static_cast<int>(rowBytes);
+  p.surface.pixels = p.pixels.data();
+  if (surface->bits == 8) memcpy(p.surface.colors, surface->colors, sizeof surface->colors);
+  p.width = width;
+  p.height = height;
+  p.x = x;
+  p.y = y;
+  p.waiting = true;
+}
+
 // Frame n (from 1) is written when it is the first of a group of `every`; the files are
 // numbered from 1 in the order they are written.
-static void DumpLocked(long frame) {
-  if (hs.config.dumpDir.empty() || (frame - 1) % hs.config.every != 0) return;
-  if (hs.config.width <= 0 || hs.config.height <= 0) return;
+static bool DumpDue(long frame) {
+  return !hs.config.dumpDir.empty() && (frame - 1) % hs.config.every == 0 && hs.config.width > 0 &&
+         hs.config.height > 0;
+}
+
+static void DumpLocked() {
   char name[32];
   snprintf(name, sizeof name, "/frame_%05ld.png", hs.written + 1);
   std::string path = hs.config.dumpDir + name;
@@ -182,9 +251,11 @@ static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int
     return;
   }
   if (surface && surface->pixels && (surface->bits == 8 || surface->bits == 16)) {
-    ConvertLocked(surface, width, height, x, y);
+    KeepLocked(surface, width, height, x, y);
   }
-  DumpLocked(frame);
+  const bool dump = DumpDue(frame);
+  if (dump || hs.hook) ConvertPendingLocked();
+  if (dump) DumpLocked();
   if (hs.hook) hs.hook(hs.image.data(), hs.config.width, hs.config.height, hs.hookUser);
 
   // A renderer that never waits never moves the clock: then the frames of the time
@@ -253,6 +324,7 @@ long PfHeadlessFrameCount() {
 const unsigned char* PfHeadlessImage(int* width, int* height) {
   std::lock_guard<std::mutex> guard(hs.lock);
   EnsureOpenLocked();
+  ConvertPendingLocked();
   if (width) *width = hs.config.width;
   if (height) *height = hs.config.height;
   return hs.image.data();

@@ -60,6 +60,9 @@ void PfX11PointerRoot(int* x, int* y);
 const char* PfX11DisplayName();
 unsigned long PfX11WindowId();
 int PfX11DisplayBitsOverride();
+// The window's rectangle in root coordinates as the window thread last learnt it (at the
+// open and from its ConfigureNotify events); 0 once the window was destroyed.
+int PfX11WindowRect(PfRect* rect);
 // The X error code last seen on the calling thread's connections (0: none), cleared.
 int PfX11TakeError();
 // Reads the colour of the window's pixel (x, y) back from the server through the calling

@@ -186,55 +186,66 @@ bool EnsureImage(Connection& c, int width, int height) {
   return true;
 }
 
+// One row of the blit: `width` surface pixels looked up in the table and stored into row y
+// of the image. Chosen once per blit from the surface's depth and the image's format.
+typedef void (*RowConverter)(const unsigned char* source, int width, const unsigned long* table, XImage* image,
+                             int y);
+
+// Surface pixel to table index: 8-bit pixels are palette indices, 16-bit ones 5:5:5 words.
+inline unsigned IndexOf(unsigned char pixel) { return pixel; }
+inline unsigned IndexOf(unsigned short pixel) { return pixel & 0x7FFFu; }
+
+// An image in the client's byte order with Out-sized pixels: plain stores.
+template <typename Source, typename Out>
+void NativeRow(const unsigned char* source, int width, const unsigned long* table, XImage* image, int y) {
+  const Source* in = reinterpret_cast<const Source*>(source);
+  Out* out = reinterpret_cast<Out*>(image->data + static_cast<long>(y) * image->bytes_per_line);
+  for (int x = 0; x < width; x++) out[x] = static_cast<Out>(table[IndexOf(in[x])]);
+}
+
+// Any other format: Xlib places each pixel.
+template <typename Source>
+void AnyRow(const unsigned char* source, int width, const unsigned long* table, XImage* image, int y) {
+  const Source* in = reinterpret_cast<const Source*>(source);
+  for (int x = 0; x < width; x++) XPutPixel(image, x, y, table[IndexOf(in[x])]);
+}
+
+template <typename Source>
+RowConverter ChooseFor(const XImage* image) {
+  const bool native = (image->byte_order == LSBFirst) == ClientIsLsbFirst();
+  if (native && image->bits_per_pixel == 32) return NativeRow<Source, uint32_t>;
+  if (native && image->bits_per_pixel == 16) return NativeRow<Source, uint16_t>;
+  return AnyRow<Source>;
+}
+
 // Fills the image's width x height pixels from the surface, one table look-up a pixel.
 void Convert(Connection& c, const PfSurfaceRec* surface, int width, int height) {
   unsigned long lookup8[256];
+  const unsigned long* table = lookup8;
   if (surface->bits == 8) {
     for (int i = 0; i < 256; i++) {
       const PfPaletteEntry& e = surface->colors[i];
       lookup8[i] = PixelOf(c, e.red, e.green, e.blue);
     }
-  } else if (c.table16.empty()) {
-    c.table16.resize(32768);
-    for (unsigned pixel = 0; pixel < 32768; pixel++) {
-      unsigned r = (pixel >> 10) & 31, g = (pixel >> 5) & 31, b = pixel & 31;
-      c.table16[pixel] = PixelOf(c, (r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
-    }
-  }
-  XImage* image = c.image;
-  bool native = (image->byte_order == LSBFirst) == ClientIsLsbFirst();
-  for (int y = 0; y < height; y++) {
-    const unsigned char* row8 = surface->pixels + static_cast<long>(y) * surface->stride;
-    const unsigned short* row16 = reinterpret_cast<const unsigned short*>(row8);
-    char* out = image->data + static_cast<long>(y) * image->bytes_per_line;
-    for (int x = 0; x < width; x++) {
-      unsigned long pixel = surface->bits == 8 ? lookup8[row8[x]] : c.table16[row16[x] & 0x7FFF];
-      if (native && image->bits_per_pixel == 32) {
-        reinterpret_cast<uint32_t*>(out)[x] = static_cast<uint32_t>(pixel);
-      } else if (native && image->bits_per_pixel == 16) {
-        reinterpret_cast<uint16_t*>(out)[x] = static_cast<uint16_t>(pixel);
-      } else {
-        XPutPixel(image, x, y, pixel);
+  } else {
+    if (c.table16.empty()) {
+      c.table16.resize(32768);
+      for (unsigned pixel = 0; pixel < 32768; pixel++) {
+        unsigned r = (pixel >> 10) & 31, g = (pixel >> 5) & 31, b = pixel & 31;
+        c.table16[pixel] = PixelOf(c, (r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
       }
     }
+    table = c.table16.data();
   }
+  const RowConverter row =
+      surface->bits == 8 ? ChooseFor<unsigned char>(c.image) : ChooseFor<unsigned short>(c.image);
+  for (int y = 0; y < height; y++)
+    row(surface->pixels + static_cast<long>(y) * surface->stride, width, table, c.image, y);
 }
 
 // --- backend functions ------------------------------------------------------------------------
-int X11GetWindowRect(PfWindow, PfRect* rect) {
-  Connection* c = Current();
-  if (!c || !rect) return 0;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(c->display, c->window, &attributes)) {
-    PfX11TakeError();
-    return 0;
-  }
-  int left = 0, top = 0;
-  Window child;
-  XTranslateCoordinates(c->display, c->window, attributes.root, 0, 0, &left, &top, &child);
-  *rect = {left, top, left + attributes.width, top + attributes.height};
-  return 1;
-}
+// From the window thread's record, kept by its resize events: no round trip per frame.
+int X11GetWindowRect(PfWindow, PfRect* rect) { return rect ? PfX11WindowRect(rect) : 0; }
 
 int X11DisplayBits(PfWindow) {
   int override = PfX11DisplayBitsOverride();

@@ -25,7 +25,11 @@ struct X11State {
   bool ownWindow = false;
   Atom wmProtocols = 0, wmDeleteWindow = 0;
   Cursor blankCursor = 0;
-  int width = 0, height = 0;  // the size the window had at the last event
+  // The window's place on the screen, as at the open and the last ConfigureNotify, and
+  // whether a DestroyNotify came: written by the window thread, read by the render thread
+  // for every frame (asking the server instead would cost two round trips a frame).
+  std::atomic<int> left{0}, top{0}, width{0}, height{0};
+  std::atomic<bool> gone{false};
   int displayBits = 0;
   std::atomic<long> frames{0};
   PfWindowRec record{};
@@ -123,6 +127,19 @@ static Window CreateOwnWindow(const PfX11Options& options, int screen) {
   return window;
 }
 
+// Takes the window's size and finds its top-left corner in root coordinates (the event's
+// own x and y are relative to a window manager's frame).
+static void TakeGeometry(int width, int height) {
+  int left = 0, top = 0;
+  Window child;
+  XTranslateCoordinates(xs.display, xs.window, DefaultRootWindow(xs.display), 0, 0, &left, &top, &child);
+  PfX11TakeError();
+  xs.left = left;
+  xs.top = top;
+  xs.width = width;
+  xs.height = height;
+}
+
 static void CloseDisplay() {
   if (!xs.display) return;
   if (xs.ownWindow && xs.window) XDestroyWindow(xs.display, xs.window);
@@ -195,8 +212,8 @@ PfX11OpenResult PfX11Open(const PfX11Options& options, PfWindow* window, char* e
     CloseDisplay();
     return PF_X11_BAD_VISUAL;
   }
-  xs.width = attributes.width;
-  xs.height = attributes.height;
+  xs.gone = false;
+  TakeGeometry(attributes.width, attributes.height);
   xs.displayBits = options.displayBits;
   xs.frames = 0;
   xs.record.palette = nullptr;
@@ -242,21 +259,21 @@ int PfX11NextEvent(PfX11Event* out) {
         break;
       case DestroyNotify:
         if (event.xdestroywindow.window == xs.window) {
+          xs.gone = true;
           out->kind = PF_X11_GONE;
           return 1;
         }
         break;
-      case ConfigureNotify:
-        if (event.xconfigure.window == xs.window &&
-            (event.xconfigure.width != xs.width || event.xconfigure.height != xs.height)) {
-          xs.width = event.xconfigure.width;
-          xs.height = event.xconfigure.height;
-          out->kind = PF_X11_RESIZE;
-          out->width = xs.width;
-          out->height = xs.height;
-          return 1;
-        }
-        break;
+      case ConfigureNotify: {
+        if (event.xconfigure.window != xs.window) break;
+        const bool resized = event.xconfigure.width != xs.width || event.xconfigure.height != xs.height;
+        TakeGeometry(event.xconfigure.width, event.xconfigure.height);
+        if (!resized) break;
+        out->kind = PF_X11_RESIZE;
+        out->width = event.xconfigure.width;
+        out->height = event.xconfigure.height;
+        return 1;
+      }
       default:
         break;
     }
@@ -279,6 +296,13 @@ void PfX11PointerRoot(int* x, int* y) {
   int windowX, windowY;
   unsigned mask;
   XQueryPointer(xs.display, xs.window, &root, &child, x, y, &windowX, &windowY, &mask);
+}
+
+int PfX11WindowRect(PfRect* rect) {
+  if (!xs.window || xs.gone) return 0;
+  const int left = xs.left, top = xs.top;
+  *rect = {left, top, left + xs.width, top + xs.height};
+  return 1;
 }
 
 const char* PfX11DisplayName() { return xs.displayName.c_str(); }

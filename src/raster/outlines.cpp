@@ -18,10 +18,23 @@ static struct SpanBook {
   int top, bottom;   // touched rows; top > bottom when none
 } book = {nullptr, 0, -1};
 
-static inline void AddCrossing(DzFrameBuffer* fb, int y, int x) {
-  // Rows off the frame buffer only come from callers that did not clip; dropping
-  // their crossings keeps the table intact.
-  if (y < 0 || y >= fb->height) return;
+// Rows a to b (either order) of the table were given crossings; rows off the table are
+// left out.
+static inline void TouchRows(const DzFrameBuffer* fb, int a, int b) {
+  int top = a < b ? a : b, bottom = a < b ? b : a;
+  if (top < 0) top = 0;
+  if (bottom > fb->height - 1) bottom = fb->height - 1;
+  if (top > bottom) return;
+  if (top < book.top) book.top = top;
+  if (bottom > book.bottom) book.bottom = bottom;
+}
+
+// The crossing x into row y, whose rows the caller has touched. Rows off the frame
+// buffer only come from callers that did not clip; dropping their crossings keeps the
+// table intact. kInside: the caller knows the row is on the frame buffer.
+template <bool kInside = false>
+static inline void InsertCrossing(DzFrameBuffer* fb, int y, int x) {
+  if (!kInside && (y < 0 || y >= fb->height)) return;
   int* entry = fb->spans + size_t(y) * DZ_SPAN_INTS;
   int count = entry[0];
   if (count >= DZ_SPAN_MAX) return;
@@ -33,8 +46,11 @@ static inline void AddCrossing(DzFrameBuffer* fb, int y, int x) {
   }
   entry[i + 1] = x;
   entry[0] = count + 1;
-  if (y < book.top) book.top = y;
-  if (y > book.bottom) book.bottom = y;
+}
+
+static inline void AddCrossing(DzFrameBuffer* fb, int y, int x) {
+  TouchRows(fb, y, y);
+  InsertCrossing(fb, y, x);
 }
 
 void DzRasterResetSpans(DzFrameBuffer* fb) {
@@ -128,36 +144,94 @@ static inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// The crossings of an edge no flatter than 1 in 4, as a trace with the line stepping rule
+// from its left end (xl, yl) would give them: row j of the trace (yl + j * ty, j = 0 .. m)
+// gets the first pixel the trace plots on it, the smallest x. Each row is stepped once;
+// rows jFirst .. jLast get a crossing. n = |dx| > 0, m = |dy| > 0, n <= 4m.
+template <bool kInside>
+static void AddTracedEdge(DzFrameBuffer* fb, int xl, int yl, int ty, int n, int m, int jFirst, int jLast) {
+  if (m > n) {
+    // One pixel per row; x moves on with the line's error term.
+    int x = xl, e = 0;
+    for (int j = 0; j <= jLast; ++j) {
+      if (j >= jFirst) InsertCrossing<kInside>(fb, yl + j * ty, x);
+      if (e > 0) {
+        ++x;
+        e += n - m;
+      } else {
+        e += n;
+      }
+    }
+  } else if (m == n) {
+    for (int j = jFirst; j <= jLast; ++j) InsertCrossing<kInside>(fb, yl + j * ty, xl + j);
+  } else {
+    // Several pixels per row. The trace's error term after k pixels is n * j - m * k, and
+    // it leaves a row after the first pixel k with m * k > n * j; so row j >= 1 starts at
+    // pixel floor(n * (j - 1) / m) + 2, stepped here as a quotient and a remainder.
+    if (jFirst == 0) InsertCrossing<kInside>(fb, yl, xl);
+    int step = 0, rest = n;  // n = step * m + rest, with step at most 4
+    while (rest >= m) {
+      rest -= m;
+      ++step;
+    }
+    int x = xl + 2, fraction = 0;
+    for (int j = 1; j <= jLast; ++j) {
+      InsertCrossing<kInside>(fb, yl + j * ty, x);
+      x += step;
+      fraction += rest;
+      if (fraction >= m) {
+        fraction -= m;
+        ++x;
+      }
+    }
+  }
+}
+
+template <bool kInside>
+static inline void AddEdgeCrossings(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, int dx, int sy, int m,
+                                    int adx) {
+  if (dx == 0) {
+    for (int k = 1; k <= m; ++k) InsertCrossing<kInside>(fb, y0 + k * sy, x0);
+  } else if (4 * int64_t(m) < adx) {
+    // Flatter than 1 in 4: the trace would put many pixels on a row. Row k's crossing
+    // is x0 + floor(k dx / m), stepped as a quotient and a remainder from one division.
+    const int64_t step = FloorDiv(dx, m), rest = dx - step * m;  // 0 <= rest < m
+    int64_t x = x0, fraction = 0;
+    for (int k = 1; k <= m; ++k) {
+      x += step;
+      fraction += rest;
+      if (fraction >= m) {
+        fraction -= m;
+        ++x;
+      }
+      InsertCrossing<kInside>(fb, y0 + k * sy, int(x));
+    }
+  } else if (dx > 0) {
+    // Traced from P: its row y0 is left out (it belongs to the edge before).
+    AddTracedEdge<kInside>(fb, x0, y0, sy, adx, m, 1, m);
+  } else {
+    // Traced from Q toward P: Q's row is the trace's first, P's its last, left out.
+    AddTracedEdge<kInside>(fb, x1, y1, -sy, adx, m, 0, m - 1);
+  }
+}
+
 void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
   if (!fb || fb->valid != 1) return;
   if (y0 == y1) return;
   // Crossings added outside a reset-to-fill cycle of this table are not tracked.
   if (fb->spans != book.table) book.table = nullptr;
+  TouchRows(fb, y0 + (y1 > y0 ? 1 : -1), y1);  // the start row gets no crossing
   int dx = x1 - x0;
   int sy = Sign(y1 - y0);
   int m = y1 - y0 < 0 ? y0 - y1 : y1 - y0;
   int adx = dx < 0 ? -dx : dx;
 
-  if (dx == 0) {
-    for (int k = 1; k <= m; ++k) AddCrossing(fb, y0 + k * sy, x0);
-  } else if (4 * int64_t(m) < adx) {
-    // Flatter than 1 in 4: the trace would put many pixels on a row; the division
-    // gives each row's crossing at once.
-    for (int k = 1; k <= m; ++k) AddCrossing(fb, y0 + k * sy, int(x0 + FloorDiv(int64_t(k) * dx, m)));
-  } else {
-    // Traced from the left end point, the first pixel on a row is its smallest x. The
-    // start row y0 is left out; it belongs to the edge before.
-    int lastRow = dx > 0 ? y0 - sy : y1 + sy;  // no row yet
-    auto take = [&](int x, int y) {
-      if (y == lastRow) return;
-      lastRow = y;
-      if (y != y0) AddCrossing(fb, y, x);
-    };
-    if (dx > 0)
-      TraceLine(x0, y0, x1, y1, take);
-    else
-      TraceLine(x1, y1, x0, y0, take);
-  }
+  // Edges of clipped shapes lie on the frame buffer: their rows need no test.
+  const bool inside = y0 >= 0 && y0 < fb->height && y1 >= 0 && y1 < fb->height;
+  if (inside)
+    AddEdgeCrossings<true>(fb, x0, y0, x1, y1, dx, sy, m, adx);
+  else
+    AddEdgeCrossings<false>(fb, x0, y0, x1, y1, dx, sy, m, adx);
 }
 
 int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices) {

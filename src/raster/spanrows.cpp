@@ -34,25 +34,38 @@ void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color) {
     Store16(fb->rows[y], x, Pixel16(color));
 }
 
+// The value in every byte of the run: the bytes four 32-bit stores of the quadrupled
+// value would leave, written at memset's speed.
 void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
   if (x1 < x0) return;
-  int count = x1 - x0 + 1;
-  uint32_t quad = value * 0x01010101u;
-  unsigned char* p = row + x0;
-  for (int i = count / 4; i > 0; --i, p += 4) std::memcpy(p, &quad, 4);
-  for (int i = count % 4; i > 0; --i) *p++ = value;
+  std::memset(row + x0, value, size_t(x1 - x0 + 1));
 }
 
-void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) {
+// Every column from x0 to x1 gets the value: the bytes that 32-bit stores of the doubled
+// value at even columns, with the odd ends stored alone, would leave; written eight pixels
+// to a 16-byte store, or with memset when both bytes of the pixel are equal (black is 0).
+// Inlined into the span fill, where most runs are a few pixels long.
+__attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
+                                                             unsigned short value) {
   if (x1 < x0) return;
-  // Odd ends are written alone so that every 32-bit store starts at an even column.
-  if (x0 & 1) Store16(row, x0++, value);
-  if (!(x1 & 1)) Store16(row, x1--, value);
-  if (x0 >= x1) return;
-  uint32_t pair = value | (uint32_t)value << 16;
-  unsigned char* p = row + 2 * x0;
-  for (int i = (x1 - x0 + 1) / 2; i > 0; --i, p += 4) std::memcpy(p, &pair, 4);
+  unsigned char* p = row + 2 * size_t(x0);
+  size_t n = size_t(x1 - x0) + 1;
+  if ((value & 0xFF) == (value >> 8)) {
+    std::memset(p, value & 0xFF, 2 * n);
+    return;
+  }
+  const uint64_t four = value * 0x0001000100010001ull;
+  const uint64_t eight[2] = {four, four};
+  for (; n >= 8; n -= 8, p += 16) std::memcpy(p, eight, 16);
+  if (n >= 4) {
+    std::memcpy(p, &four, 8);
+    n -= 4;
+    p += 8;
+  }
+  for (; n > 0; --n, p += 2) std::memcpy(p, &value, 2);
 }
+
+void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) { FillRow16(row, x0, x1, value); }
 
 // Columns x0..x1 of rows y0..y1, already inside the frame buffer.
 static void FillBlock(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color) {
@@ -100,9 +113,12 @@ int DzRasterFillSpans(DzFrameBuffer* fb, DzColor color) {
   if (fb->spanBottom < fb->spanTop) return 0;
   int top = fb->spanTop < 0 ? 0 : fb->spanTop;
   int bottom = fb->spanBottom > fb->height - 1 ? fb->height - 1 : fb->spanBottom;
+  // The row writers inlined into the loop over the pairs.
   if (fb->bitsPerPixel < 16)
-    PaintSpans(fb, top, bottom, Index8(color), DzRasterSpanRow8);
+    PaintSpans(fb, top, bottom, Index8(color),
+               [](unsigned char* row, int x0, int x1, unsigned char v) { DzRasterSpanRow8(row, x0, x1, v); });
   else
-    PaintSpans(fb, top, bottom, Pixel16(color), DzRasterSpanRow16);
+    PaintSpans(fb, top, bottom, Pixel16(color),
+               [](unsigned char* row, int x0, int x1, unsigned short v) { FillRow16(row, x0, x1, v); });
   return 0;
 }

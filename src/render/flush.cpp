@@ -147,10 +147,17 @@ DzNodeDrawer DzNodeDrawerOf(int type) {
   return type < 1 || type >= DZ_NODE_TYPES ? nullptr : gTypes[type].draw;
 }
 
-// Farthest first; the list stays as it is, so a second flush draws the same frame.
+// Farthest first; the list stays as it is, so a second flush draws the same frame. The
+// drawing order jumps about the work area, so the next node (header and payload) is
+// fetched while this one draws.
 void DzFlushRenderList() {
-  for (DzNode* node = DzFirstNode(); node; node = node->next)
+  for (DzNode* node = DzFirstNode(); node; node = node->next) {
+    if (node->next) {
+      __builtin_prefetch(node->next);
+      __builtin_prefetch(reinterpret_cast<const char*>(node->next) + 64);
+    }
     if (DzNodeDrawer draw = gTypes[node->type].draw) draw(node);
+  }
 }
 
 // Blinn-style: diffuse from the light direction plus the ambient term scale the base

@@ -1,22 +1,39 @@
 // The depth-sorted render list: nodes from the work areas, inserted into an unbalanced
 // binary tree keyed on eye-space depth and threaded at the same time into a doubly
-// linked drawing order (farthest first, equal depths in queuing order), so that the
-// flush needs no sort pass. Also the work-area allocations that queued nodes refer to.
+// linked drawing order (farthest first, equal depths in queuing order) by the depth sort,
+// so that the flush needs no sort pass. Also the work-area allocations that queued nodes refer to.
 #include <cstdint>
 
+#include "render/depth_sort.h"
 #include "render/node.h"
 
 namespace {
 
+// Greater depths go left and are drawn before the node; smaller or equal ones go right,
+// so equal depths are drawn in queuing order.
+struct NodeLinks {
+  using Handle = DzNode*;
+  static constexpr DzNode* kNone = nullptr;
+  DzNode*& Prev(DzNode* node) const { return node->prev; }
+  DzNode*& Next(DzNode* node) const { return node->next; }
+  DzNode*& Before(DzNode* node) const { return node->left; }
+  DzNode*& After(DzNode* node) const { return node->right; }
+  float Depth(const DzNode* node) const { return node->depth; }
+  // The descent reads the children and the depth, which may lie in two cache lines.
+  void Fetch(const DzNode* node) const {
+    if (!node) return;
+    __builtin_prefetch(&node->left);
+    __builtin_prefetch(&node->depth);
+  }
+  static bool GoesBefore(float depth, float at) { return at < depth; }
+};
+
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
 // one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-struct RenderList {
-  DzNode* first;  // farthest node, the start of the drawing order
-  DzNode* root;   // sort-tree root
-  int dropped;    // work-area requests of queued primitives refused
-};
-RenderList gList = {nullptr, nullptr, 0};
+DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, false};
+// Work-area requests of queued primitives refused since the list was last emptied.
+int gDropped = 0;
 
 // True when the main area still has the flush's reserve free.
 bool KeepsReserve() {
@@ -24,23 +41,6 @@ bool KeepsReserve() {
   void* probe = DzWorkMarkAlloc(&mark, DZ_FLUSH_RESERVE);
   DzWorkRelease(mark);
   return probe != nullptr;
-}
-
-void LinkBefore(DzNode* node, DzNode* at) {
-  node->next = at;
-  node->prev = at->prev;
-  if (at->prev)
-    at->prev->next = node;
-  else
-    gList.first = node;
-  at->prev = node;
-}
-
-void LinkAfter(DzNode* node, DzNode* at) {
-  node->prev = at;
-  node->next = at->next;
-  if (at->next) at->next->prev = node;
-  at->next = node;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void* DzWorkAllocQueued(size_t size, size_t alignment) {
     block = nullptr;
   }
   if (!block) {
-    ++gList.dropped;
+    ++gDropped;
     return nullptr;
   }
   if (pad == 0) return block;
@@ -73,7 +73,7 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
   if (size > SIZE_MAX - DZ_FLUSH_RESERVE - 3) return nullptr;
   void* block = DzWorkMarkAlloc(mark, size + DZ_FLUSH_RESERVE);
   if (!block) {
-    ++gList.dropped;
+    ++gDropped;
     return nullptr;
   }
   DzWorkRelease(*mark + ((size + 3) & ~size_t(3)));
@@ -81,48 +81,24 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
 }
 
 void DzClearRenderList() {
-  gList.first = nullptr;
-  gList.root = nullptr;
-  gList.dropped = 0;
+  DzDepthSortClear(&gList);
+  gDropped = 0;
 }
 
 DzNode* DzFirstNode() { return gList.first; }
 
 // A primitive gives up at its first refused request, so each refusal is one primitive
 // (or one line of a text) missing from the frame.
-int DzDroppedPrimitives() { return gList.dropped; }
+int DzDroppedPrimitives() { return gDropped; }
 
-// One descent: greater depths go left, smaller or equal ones right, so a node attached
-// as a left child is drawn just before its parent and a right child just after it.
 DzNode* DzNewNode(int type, float depth) {
   const size_t size = DzNodeSize(type);
   if (size == 0) return nullptr;
   DzNode* node = static_cast<DzNode*>(DzWorkAllocQueued(size, alignof(DzNode)));
   if (!node) return nullptr;
-  node->prev = node->next = node->left = node->right = nullptr;
   node->colour = {0, 0, 0};
   node->depth = depth;
   node->type = type;
-  if (!gList.root) {
-    gList.root = gList.first = node;
-    return node;
-  }
-  DzNode* at = gList.root;
-  for (;;) {
-    if (at->depth < depth) {
-      if (!at->left) {
-        at->left = node;
-        LinkBefore(node, at);
-        return node;
-      }
-      at = at->left;
-    } else {
-      if (!at->right) {
-        at->right = node;
-        LinkAfter(node, at);
-        return node;
-      }
-      at = at->right;
-    }
-  }
+  DzDepthSortInsert(&gList, NodeLinks(), node);
+  return node;
 }

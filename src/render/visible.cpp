@@ -1,6 +1,9 @@
 // The three steps every eye-space primitive goes through: the whole-primitive test
 // against the six planes of the view volume, clipping against the near plane, and the
 // projection to pixels. Side planes only reject here; the 2D clippers cut at the screen.
+#include <cmath>
+#include <cstring>
+
 #include "render/render.h"
 
 namespace {
@@ -19,20 +22,95 @@ struct Outside {
   bool Any() const { return behindNear || beyondFar || right || left || above || below; }
 };
 
-// u, v: the point's x and y over its depth (or over the ortho distance); z: its own
-// depth for the near and far planes. A point on a plane counts as inside it.
-void Classify(Outside* out, int* crossesNear, float u, float v, float z) {
+// The side planes compare the float quotient u = x / d with a float extent. The quotient
+// is correctly rounded, so u <= limit holds exactly when x / d lies below the midpoint
+// between limit and the next float up. That midpoint is an odd multiple of half a step,
+// 25 significant bits, so no float x over a float d equals it: there is no tie to round.
+// With d > 0 the test is x < mid * d, and that product needs at most 49 bits: exact in a
+// double. So the test decides as the division would, without dividing.
+double Midpoint(float limit) { return (double(limit) + double(std::nextafter(limit, INFINITY))) / 2; }
+
+// u <= limit for u = a / d, d > 0 and finite, mid = Midpoint(limit).
+inline bool AtMost(double a, double d, double mid) { return a < mid * d; }
+
+// What a test needs of the render state: the near and far distances, read per call, and
+// the extents with their limits, remade when the extents change (with the projection).
+struct View {
+  float nearZ, farZ;
+  DzRenderExtents extents;
+  // False when an extent is not a normal float below the largest one: the quotients are
+  // then divided out.
+  bool exact;
+  double right, left, top, bottom;  // midpoints above the extents
+  bool made;
+};
+
+// --- side-plane limits ----------------------------------------------------------------------------
+// Render thread only; valid for the extents it holds.
+View gView = {};
+
+const View& CurrentView() {
   const DzProjection* projection = DzGetProjection();
   const DzRenderExtents* extents = DzGetExtents();
-  if (z < projection->nearZ)
+  gView.nearZ = projection->nearZ;
+  gView.farZ = projection->farZ;
+  if (gView.made && std::memcmp(&gView.extents, extents, sizeof *extents) == 0) return gView;
+  gView.made = true;
+  gView.extents = *extents;
+  auto usable = [](float v) { return std::isnormal(v) && std::isfinite(std::nextafter(v, INFINITY)); };
+  gView.exact = usable(extents->right) && usable(extents->left) && usable(extents->top) && usable(extents->bottom);
+  gView.right = Midpoint(extents->right);
+  gView.left = Midpoint(extents->left);
+  gView.top = Midpoint(extents->top);
+  gView.bottom = Midpoint(extents->bottom);
+  return gView;
+}
+
+// The near and far planes test the point's own depth.
+inline void ClassifyDepth(Outside* out, int* crossesNear, const View& view, float z) {
+  if (z < view.nearZ)
     *crossesNear = 1;
   else
     out->behindNear = false;
-  if (z <= projection->farZ) out->beyondFar = false;
-  if (u <= extents->right) out->right = false;
-  if (u >= -extents->left) out->left = false;
-  if (v <= extents->top) out->above = false;
-  if (v >= -extents->bottom) out->below = false;
+  if (z <= view.farZ) out->beyondFar = false;
+}
+
+// The side planes test x / d and y / d; a point on a plane counts as inside it.
+inline void ClassifySides(Outside* out, const View& view, float x, float y, float d) {
+  if (view.exact && d > 0 && d < INFINITY) {
+    if (AtMost(x, d, view.right)) out->right = false;
+    if (AtMost(-double(x), d, view.left)) out->left = false;
+    if (AtMost(y, d, view.top)) out->above = false;
+    if (AtMost(-double(y), d, view.bottom)) out->below = false;
+    return;
+  }
+  const float u = x / d, v = y / d;
+  if (u <= view.extents.right) out->right = false;
+  if (u >= -view.extents.left) out->left = false;
+  if (v <= view.extents.top) out->above = false;
+  if (v >= -view.extents.bottom) out->below = false;
+}
+
+// Points closer than the near plane are measured at the near distance, so that a
+// primitive reaching behind the eye is not thrown to the wrong side; in orthographic
+// mode every point is measured at the ortho distance.
+inline float SideDepth(const View& view, float z, int mode, float orthoDistance) {
+  if (mode == DZ_PROJ_ORTHO) return orthoDistance;
+  return z > view.nearZ ? z : view.nearZ;
+}
+
+int TestPoints(int* crossesNear, int count, const DzVector* points, int mode) {
+  *crossesNear = 0;
+  if (count <= 0) return 0;
+  const View& view = CurrentView();
+  const float orthoDistance = DzGetOrthoDist();
+  Outside outside;
+  for (int i = 0; i < count; ++i) {
+    const DzVector& p = points[i];
+    ClassifyDepth(&outside, crossesNear, view, p.z);
+    ClassifySides(&outside, view, p.x, p.y, SideDepth(view, p.z, mode, orthoDistance));
+  }
+  return outside.Any() ? 0 : 1;
 }
 
 // start + (end - start) t at the plane z = nearZ, for x, y and z alike.
@@ -44,42 +122,35 @@ DzVector AtNear(const DzVector& start, const DzVector& end, float nearZ) {
 }  // namespace
 
 int DzTestVisible(int* crossesNear, int count, const DzVector* points) {
-  if (DzGetProjectionMode() == DZ_PROJ_ORTHO) return DzTestVisibleOrtho(crossesNear, count, points);
-  return DzTestVisiblePerspective(crossesNear, count, points);
+  return TestPoints(crossesNear, count, points, DzGetProjectionMode());
 }
 
-// Points closer than the near plane are measured at the near distance, so that a
-// primitive reaching behind the eye is not thrown to the wrong side.
 int DzTestVisiblePerspective(int* crossesNear, int count, const DzVector* points) {
-  *crossesNear = 0;
-  if (count <= 0) return 0;
-  const float nearZ = DzGetProjection()->nearZ;
-  Outside outside;
-  for (int i = 0; i < count; ++i) {
-    const DzVector& p = points[i];
-    float d = p.z > nearZ ? p.z : nearZ;
-    Classify(&outside, crossesNear, p.x / d, p.y / d, p.z);
-  }
-  return outside.Any() ? 0 : 1;
+  return TestPoints(crossesNear, count, points, DZ_PROJ_PERSPECTIVE);
 }
 
 int DzTestVisibleOrtho(int* crossesNear, int count, const DzVector* points) {
-  *crossesNear = 0;
-  if (count <= 0) return 0;
-  const float distance = DzGetOrthoDist();
-  Outside outside;
-  for (int i = 0; i < count; ++i) {
-    const DzVector& p = points[i];
-    Classify(&outside, crossesNear, p.x / distance, p.y / distance, p.z);
-  }
-  return outside.Any() ? 0 : 1;
+  return TestPoints(crossesNear, count, points, DZ_PROJ_ORTHO);
 }
 
+// The eight corners are every combination of the two x, y and z values, and each flag
+// asks only whether some corner lies inside its plane; so the two depths are tested once
+// each and the side planes once per pair of an x (or y) value and a depth: the same
+// decision as testing the corners one by one.
 int DzTestBoxVisible(int* crossesNear, const DzVector box[2]) {
-  DzVector corners[8];
-  for (int k = 0; k < 8; ++k)
-    corners[k] = {box[k & 1].x, box[(k >> 1) & 1].y, box[(k >> 2) & 1].z};
-  return DzTestVisible(crossesNear, 8, corners);
+  *crossesNear = 0;
+  const View& view = CurrentView();
+  const int mode = DzGetProjectionMode();
+  const float orthoDistance = DzGetOrthoDist();
+  Outside outside;
+  for (int k = 0; k < 2; ++k) {
+    const float z = box[k].z;
+    ClassifyDepth(&outside, crossesNear, view, z);
+    const float d = SideDepth(view, z, mode, orthoDistance);
+    ClassifySides(&outside, view, box[0].x, box[0].y, d);
+    ClassifySides(&outside, view, box[1].x, box[1].y, d);
+  }
+  return outside.Any() ? 0 : 1;
 }
 
 // Keeps the part with z > nearZ. A segment wholly at or behind the plane is flattened

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "draw2d/draw2d.h"
+#include "render/depth_sort.h"
 #include "render/node.h"
 #include "render/render.h"
 #include "surf/surf.h"
@@ -24,51 +25,20 @@ struct FaceSortNode {
   float depth;      // point.z
 };
 
-// The face sort: a tree threaded into a list while it is built, farthest first. Among
-// equal depths the face inserted later is drawn first.
-struct FaceSort {
+// The face sort: nearer faces go left and are drawn after the node, farther or equal
+// ones right and before it, so among equal depths the face inserted later is drawn first.
+struct FaceLinks {
+  using Handle = int;
+  static constexpr int kNone = -1;
   FaceSortNode* nodes;
-  int root;
-  int head;
+  int& Prev(int n) const { return nodes[n].prev; }
+  int& Next(int n) const { return nodes[n].next; }
+  int& Before(int n) const { return nodes[n].right; }
+  int& After(int n) const { return nodes[n].left; }
+  float Depth(int n) const { return nodes[n].depth; }
+  void Fetch(int) const {}  // a model's faces are few and close together
+  static bool GoesBefore(float depth, float at) { return !(at > depth); }
 };
-
-void InsertFace(FaceSort* sort, int index) {
-  FaceSortNode* nodes = sort->nodes;
-  FaceSortNode& node = nodes[index];
-  node.left = node.right = node.next = node.prev = -1;
-  if (sort->root < 0) {
-    sort->root = sort->head = index;
-    return;
-  }
-  int at = sort->root;
-  for (;;) {
-    if (nodes[at].depth > node.depth) {
-      if (nodes[at].left >= 0) {
-        at = nodes[at].left;
-        continue;
-      }
-      nodes[at].left = index;  // nearer: drawn right after its parent
-      node.prev = at;
-      node.next = nodes[at].next;
-      if (node.next >= 0) nodes[node.next].prev = index;
-      nodes[at].next = index;
-      return;
-    }
-    if (nodes[at].right >= 0) {
-      at = nodes[at].right;
-      continue;
-    }
-    nodes[at].right = index;  // farther or equal: drawn right before its parent
-    node.next = at;
-    node.prev = nodes[at].prev;
-    if (node.prev >= 0)
-      nodes[node.prev].next = index;
-    else
-      sort->head = index;
-    nodes[at].prev = index;
-    return;
-  }
-}
 
 // count entries of size bytes from the work areas; null when exhausted or when the
 // size would overflow.
@@ -128,8 +98,8 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   const int faceCount = model->faceCount;
   DzWorkMark mark;
   DzVector* eye = static_cast<DzVector*>(DzWorkMarkAlloc(&mark, size_t(vertexCount) * sizeof(DzVector)));
-  FaceSort sort = {static_cast<FaceSortNode*>(WorkArray(size_t(faceCount), sizeof(FaceSortNode))), -1, -1};
-  if (!eye || !sort.nodes) {
+  const FaceLinks links = {static_cast<FaceSortNode*>(WorkArray(size_t(faceCount), sizeof(FaceSortNode)))};
+  if (!eye || !links.nodes) {
     DzWorkRelease(mark);
     return;
   }
@@ -137,10 +107,12 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   for (int v = 0; v < vertexCount; v++) DzFramePoint(&eye[v], frame, &model->vertices[v].position);
   int largest = 0;
   int sorted = 0;
+  DzDepthSort<FaceLinks> sort;
+  DzDepthSortClear(&sort);
   for (int f = 0; f < faceCount; f++) {
     const DzSurfFace& face = model->faces[f];
     if (face.vertexCount > largest) largest = face.vertexCount;
-    FaceSortNode& node = sort.nodes[sorted];
+    FaceSortNode& node = links.nodes[sorted];
     DzFramePoint(&node.point, frame, &face.point);
     DzBodyToWorld(&node.normal, frame, &face.normal);
     float facing = DzDot(&node.normal, &node.point);
@@ -150,7 +122,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     }
     node.face = f;
     node.depth = node.point.z;
-    InsertFace(&sort, sorted++);
+    DzDepthSortInsert(&sort, links, sorted++);
   }
 
   // Sorting used the true depths; orthographic projection divides by one constant.
@@ -172,8 +144,8 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
 
   if (!crossesNear && !hardCopy) {
     for (int v = 0; v < vertexCount; v++) DzProjectPoint(&screen[v], &eye[v]);
-    for (int n = sort.head; n >= 0; n = sort.nodes[n].next) {
-      const FaceSortNode& node = sort.nodes[n];
+    for (int n = sort.first; n >= 0; n = links.nodes[n].next) {
+      const FaceSortNode& node = links.nodes[n];
       const DzSurfFace& face = model->faces[node.face];
       FillFromProjected(face, screen, polygon, FaceColour(face, node, shading && !face.unshaded));
     }
@@ -191,8 +163,8 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   if (!hardCopy)
     for (int v = 0; v < vertexCount; v++)
       if (eye[v].z > nearZ) DzProjectPoint(&screen[v], &eye[v]);
-  for (int n = sort.head; n >= 0; n = sort.nodes[n].next) {
-    const FaceSortNode& node = sort.nodes[n];
+  for (int n = sort.first; n >= 0; n = links.nodes[n].next) {
+    const FaceSortNode& node = links.nodes[n];
     const DzSurfFace& face = model->faces[node.face];
     // On this path only faces with a given normal are lit.
     DzColor colour = FaceColour(face, node, shading && !face.unshaded && face.normalGiven);

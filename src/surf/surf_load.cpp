@@ -21,10 +21,6 @@ enum {
   MAX_WORDS = 127,
 };
 
-// Coordinates beyond this are refused: they are no model's, and their products (edge
-// cross products, winding tests) would overflow floats into infinities and NaNs.
-constexpr double kMaxCoordinate = 1e9;
-
 const char* const kModelKeywords[] = {"BLK", "EBK", "R", "V", "F", "B", "E", nullptr};
 enum { MODEL_BLK, MODEL_EBK, MODEL_REM, MODEL_VERTEX, MODEL_FACE, MODEL_UNSHADED, MODEL_END };
 
@@ -91,15 +87,6 @@ bool NextStatement(Statement* statement) {
 }
 
 // --- numbers -------------------------------------------------------------------------------------
-// Words are terminated strings, so the conversions stop at the word's end; a malformed
-// word reads as 0 like any leading-number conversion.
-bool ReadCoordinate(const char* word, float* out) {
-  double value = strtod(word, nullptr);
-  if (!(value >= -kMaxCoordinate && value <= kMaxCoordinate)) return false;  // NaN fails too
-  *out = float(value);
-  return true;
-}
-
 // A vertex index: anything outside 0..INT_MAX can never name a vertex.
 bool ReadIndex(const char* word, int* out) {
   long value = strtol(word, nullptr, 10);
@@ -151,9 +138,9 @@ bool ParseVertex(ParsedModel* parsed, const Statement& statement) {
   if (statement.count < 4 || parsed->vertexCount >= INT32_MAX - 1) return false;
   VertexNode* node = static_cast<VertexNode*>(DzPoolAlloc(1, sizeof(VertexNode)));
   if (!node) return false;
-  if (!ReadCoordinate(statement.words[1], &node->position.x) ||
-      !ReadCoordinate(statement.words[2], &node->position.y) ||
-      !ReadCoordinate(statement.words[3], &node->position.z))
+  if (!DzWordCoordinate(&node->position.x, statement.words[1]) ||
+      !DzWordCoordinate(&node->position.y, statement.words[2]) ||
+      !DzWordCoordinate(&node->position.z, statement.words[3]))
     return false;
   node->smooth = statement.count >= 5 && statement.words[4][0] == 'R';
   node->next = nullptr;
@@ -172,7 +159,7 @@ bool ParseNormal(DzSurfFace* face, const Statement& statement) {
   if (statement.count < 7) return false;
   float v[6];
   for (int i = 0; i < 6; i++)
-    if (!ReadCoordinate(statement.words[i + 1], &v[i])) return false;
+    if (!DzWordCoordinate(&v[i], statement.words[i + 1])) return false;
   face->point = DzVector{v[0], v[1], v[2]};
   DzVector raw = {v[3], v[4], v[5]};
   if (raw.x > DzEpsilon || raw.x < -DzEpsilon || raw.y > DzEpsilon || raw.y < -DzEpsilon ||
@@ -598,32 +585,9 @@ int LoadFromSource(DzSurfModel* model) {
 
 }  // namespace
 
-int DzLoadSurfFile(DzSurfModel* model, const char* name) {
-  if (!model || !name) return 0;
-  char path[PHYSICAL_LINE];
-  if (strlen(name) >= sizeof path) return 0;
-  DzNormalizePath(path, name);
-  FILE* file = fopen(path, "r");
-  if (!file) return 0;
-  if (!DzPushSource()) {
-    fclose(file);
-    return 0;
-  }
-  DzSetSourceFile(file);
-  int result = LoadFromSource(model);
-  DzPopSource();
-  fclose(file);
-  return result;
-}
+int DzLoadSurfFile(DzSurfModel* model, const char* name) { return DzParseFile(model, name, LoadFromSource); }
 
-int DzLoadSurfLines(DzSurfModel* model, const char* const* lines) {
-  if (!model) return 0;
-  if (!DzPushSource()) return 0;
-  DzSetSourceLines(lines);
-  int result = LoadFromSource(model);
-  DzPopSource();
-  return result;
-}
+int DzLoadSurfLines(DzSurfModel* model, const char* const* lines) { return DzParseLines(model, lines, LoadFromSource); }
 
 void DzFreeSurf(DzSurfModel* model) {
   if (!model) return;

@@ -125,3 +125,18 @@ TEST(ColorTable, FiveFiveFivePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorRgb, ComponentsAreOrderedAndHeldToTheirRange) {
+  const DzColor c = DzColorRgb(300, -4, 17);
+  EXPECT_EQ(c.red, 255);
+  EXPECT_EQ(c.green, 0);
+  EXPECT_EQ(c.blue, 17);
+  const DzColor d = DzColorRgb(1, 2, 3);
+  EXPECT_EQ(d.green, 2);
+  EXPECT_EQ(d.red, 1);
+  EXPECT_EQ(d.blue, 3);
+}
+
+}  // namespace

@@ -34,7 +34,6 @@ class DynDraw : public testing::Test {
     DzGetDefaultProjection(&projection);
     DzSetProjection(&projection);
     DzSetShadMode(0);
-    ArSetDynModelDirectory(DynData("").c_str());
     Look({{0, 0, 0}, {0, 0, 0}});
   }
   void TearDown() override { ArShareFreeDynamodel(&model); }
@@ -57,9 +56,11 @@ std::map<int, int> QueuedTypes() {
   return types;
 }
 
+const std::string kFilPart = "FIL " + DynData("part.srf");
+
 // A SURF part, a polygon, a line and a hidden line, 10 ahead of the eye.
 const LineList kThreeKinds = {
-    "DYNAMODEL", "SRF body", "FIL part.srf", "END",
+    "DYNAMODEL", "SRF body", kFilPart.c_str(), "END",
     "PLG wing",  "NVT 3",    "VTX 0 0 0",    "VTX 1 0 0", "VTX 0 1 0", "END",
     "LIN mast",  "VTX 0 0 0 0 1 0", "END",
     "LIN gone",  "VTX 0 0 0 0 1 0", "POS 0 0 0 0 0 0 0", "END",

@@ -8,11 +8,12 @@
 
 namespace {
 
-// The parts that FIL names load from the fixture directory.
-class DynLoad : public ::testing::Test {
- protected:
-  void SetUp() override { ArSetDynModelDirectory((DynData("")).c_str()); }
-};
+// A FIL line naming the fixture part by its full path: a line list has no file whose
+// directory it could resolve a bare name in.
+const std::string kFilPart = "FIL " + DynData("part.srf");
+const std::string kFilTree = "FIL " + DynData("tree.dyn");
+
+class DynLoad : public ::testing::Test {};
 
 bool SamePose(const DzPosAtt& a, const DzPosAtt& b) {
   return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
@@ -163,13 +164,14 @@ TEST_F(DynLoad, FailingTextsLeaveAnEmptyModel) {
       {"bad header", {"DYNAMO", "LIN a", "VTX 0 0 0 1 1 1", "END", "END"}},
       {"empty text", {}},
       {"end of text before END", {"DYNAMODEL", "LIN a", "VTX 0 0 0 1 1 1", "END"}},
-      {"end of text inside SRF", {"DYNAMODEL", "SRF a", "FIL part.srf"}},
+      {"end of text inside SRF", {"DYNAMODEL", "SRF a", kFilPart.c_str()}},
       {"end of text inside LIN", {"DYNAMODEL", "LIN a", "VTX 0 0 0 1 1 1"}},
       {"no nodes", {"DYNAMODEL", "END"}},
       {"unknown child name", {"DYNAMODEL", "LIN a", "NCH 1", "CLD b", "VTX 0 0 0 1 1 1", "END", "END"}},
       {"bad REL word", {"DYNAMODEL", "LIN a", "REL dep", "VTX 0 0 0 1 1 1", "END", "END"}},
       {"FIL names no file", {"DYNAMODEL", "SRF a", "FIL missing.srf", "END", "END"}},
-      {"FIL names no SURF text", {"DYNAMODEL", "SRF a", "FIL tree.dyn", "END", "END"}},
+      {"FIL names no SURF text", {"DYNAMODEL", "SRF a", kFilTree.c_str(), "END", "END"}},
+      {"FIL with a bare name: no directory for a line list", {"DYNAMODEL", "SRF a", "FIL part.srf", "END", "END"}},
       {"SRF without FIL", {"DYNAMODEL", "SRF a", "CNT 1 2 3", "END", "END"}},
       {"PLG without NVT", {"DYNAMODEL", "PLG a", "END", "END"}},
       {"LIN without VTX", {"DYNAMODEL", "LIN a", "END", "END"}},
@@ -199,15 +201,22 @@ TEST_F(DynLoad, FailingTextsLeaveAnEmptyModel) {
 // Parts taken from the registry before the load failed are given back: none stays counted.
 TEST_F(DynLoad, FailedLoadReleasesItsParts) {
   const std::string part = DynData("part.srf");
+  {
+    ArDynModel loaded;
+    LineList good = {"DYNAMODEL", "SRF a", kFilPart.c_str(), "END", "END"};
+    ASSERT_EQ(ArLoadDynModelLines(&loaded, good.Get()), 1) << "the part itself loads";
+    EXPECT_EQ(ArShareRefCount(AR_SHARE_SURF, part.c_str()), 1);
+    ArShareFreeDynamodel(&loaded);
+  }
   struct {
     const char* name;
     LineList lines;
   } cases[] = {
-      {"failing build", {"DYNAMODEL", "SRF a", "FIL part.srf", "END", "SRF b", "FIL part.srf", "NCH 1", "CLD z",
+      {"failing build", {"DYNAMODEL", "SRF a", kFilPart.c_str(), "END", "SRF b", kFilPart.c_str(), "NCH 1", "CLD z",
                          "END", "END"}},
-      {"failing definition after a part", {"DYNAMODEL", "SRF a", "FIL part.srf", "END", "LIN b", "REL X", "END"}},
-      {"failing definition holding a part", {"DYNAMODEL", "SRF a", "FIL part.srf", "REL X", "END", "END"}},
-      {"FIL repeated, then end of text", {"DYNAMODEL", "SRF a", "FIL part.srf", "FIL part.srf"}},
+      {"failing definition after a part", {"DYNAMODEL", "SRF a", kFilPart.c_str(), "END", "LIN b", "REL X", "END"}},
+      {"failing definition holding a part", {"DYNAMODEL", "SRF a", kFilPart.c_str(), "REL X", "END", "END"}},
+      {"FIL repeated, then end of text", {"DYNAMODEL", "SRF a", kFilPart.c_str(), kFilPart.c_str()}},
   };
   for (const auto& c : cases) {
     ArDynModel model;

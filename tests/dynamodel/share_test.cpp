@@ -8,10 +8,7 @@
 
 namespace {
 
-class DynShare : public ::testing::Test {
- protected:
-  void SetUp() override { ArSetDynModelDirectory(DynData("").c_str()); }
-};
+class DynShare : public ::testing::Test {};
 
 TEST_F(DynShare, TwoUsersShareOneParseWithTreesOfTheirOwn) {
   const std::string path = DynData("tree.dyn");

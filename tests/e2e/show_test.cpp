@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "cache/cache.h"
+#include "draw2d/draw2d.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "support/support.h"
@@ -23,6 +25,18 @@ const char* const kShow[] = {"zero_a1.mpa", "zero_a2.mpa", "zero_a3.mpa", "zero_
                              "zero_ab.mpa", "zero_ac.mpa", "zero_ad.mpa"};
 
 std::string ShowPath(const char* name) { return std::string(CONTRAIL_SHOW_DATA) + "/" + name; }
+
+// The colours of every picture of the field and of the fields it nests: pictures are drawn
+// in their own colours, unlit.
+void PictureColours(const DzField& field, std::vector<DzColor>* out) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const int count = pass ? field.standingPictureCount : field.groundPictureCount;
+    const DzFieldPicture* list = pass ? field.standingPictures : field.groundPictures;
+    for (int i = 0; i < count; ++i)
+      for (int e = 0; e < list[i].picture.count; ++e) out->push_back(list[i].picture.elements[e].colour);
+  }
+  for (int i = 0; i < field.nestedCount; ++i) PictureColours(field.nested[i].field, out);
+}
 
 // Frames the play loop draws for an animation: one per 50 ms step (the headless clock
 // makes every frame exactly 0.05 s) while the time is below the end of the play range.
@@ -92,6 +106,7 @@ void ForEachShowAnimation(Check check) {
     ArStopAnimation(&animation);
     ArFreeFrameTables(&animation);
     ArUnloadAnimation(&animation);
+    ArShareFreeField(&field);
   }
 }
 
@@ -125,6 +140,14 @@ TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
         for (int x = 0; x < 800; x += 2) seen[PixelValue(fb, x, y) & 0x7FFF] = true;
     });
     EXPECT_TRUE(seen[ColorValue(fb, {0, 0, 255})]) << "no ground grid";
+    ASSERT_EQ(ArHasField(animation), 1) << "no scenery";
+    EXPECT_TRUE(seen[ColorValue(fb, field->sky) & 0x7FFF]) << "no sky";
+    EXPECT_TRUE(seen[ColorValue(fb, field->ground) & 0x7FFF]) << "no ground";
+    std::vector<DzColor> scenery;
+    PictureColours(*field, &scenery);
+    int shown = 0;
+    for (DzColor c : scenery) shown += seen[ColorValue(fb, c) & 0x7FFF] ? 1 : 0;
+    EXPECT_GT(shown, 0) << "none of the airfield's pictures seen";
 
     for (int i = 0; i < animation->objectCount; ++i) {
       const ArObject& object = animation->objects[i];
@@ -166,6 +189,52 @@ TEST(Show, NoFrameRunsOutOfWorkArea) {
     EXPECT_EQ(0, overflowing) << "frames with dropped primitives; the worst drops " << worst << " at "
                               << worstTime << " s";
   });
+}
+
+// The airfield from a camera 8 m above the grass west of the runway, looking across it
+// at the hangars and the tower: written to the output folder to be looked at, and checked
+// for the runway's asphalt and markings, the lit hangars and tower, and the trees.
+TEST(Show, AirfieldFromALowCamera) {
+  DzFrameBuffer* fb = BindHeadless(800, 600, 16);
+  DzStartup();
+  DzField field;
+  ASSERT_EQ(ArShareLoadField(&field, ShowPath("zero_a7.fld").c_str()), 1);
+  DzProjection projection;
+  DzGetDefaultProjection(&projection);
+  DzSetProjection(&projection);
+  DzClearScreen();
+  const DzPosAtt eye = {{-40, 8, -330}, {-9000, -500, 0}};
+  const DzVector light = {1000, 7000, -6000};
+  DzSetEye(&eye);
+  DzSetLightPosition(&light);
+  const DzPosAtt origin = {{0, 0, 0}, {0, 0, 0}};
+  DzDrawBackdrop(field.ground, field.sky);
+  DzDrawGroundGrid();
+  DzDrawFieldGround(&field, &origin);
+  DzDrawFieldScenery(&field, &origin);
+  DzFlushRenderList();
+  SaveFramePng(fb, "airfield_low");
+
+  std::vector<bool> seen(1 << 15);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) seen[PixelValue(fb, x, y) & 0x7FFF] = true;
+  const DzField& airfield = field.nested[0].field;
+  const DzPictElement* runway = airfield.groundPictures[0].picture.elements;
+  EXPECT_TRUE(seen[ColorValue(fb, runway[0].colour) & 0x7FFF]) << "asphalt";
+  EXPECT_TRUE(seen[ColorValue(fb, runway[1].colour) & 0x7FFF]) << "markings";
+  for (int m = 0; m < airfield.modelCount; ++m) {
+    bool shown = false;
+    const DzSurfModel& model = airfield.models[m].model;
+    for (int f = 0; f < model.faceCount && !shown; ++f) shown = AnyLitFrom(seen, model.faces[f].colour);
+    EXPECT_TRUE(shown) << airfield.models[m].tag;
+  }
+  bool trees = false;
+  for (int i = 0; i < airfield.standingPictureCount && !trees; ++i) {
+    const DzPicture& tree = airfield.standingPictures[i].picture;
+    for (int e = 0; e < tree.count; ++e) trees = trees || seen[ColorValue(fb, tree.elements[e].colour) & 0x7FFF];
+  }
+  EXPECT_TRUE(trees) << "trees";
+  ArShareFreeField(&field);
 }
 
 std::string FileBytes(const std::string& path) {

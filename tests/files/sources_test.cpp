@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "files/files.h"
 
@@ -105,6 +106,36 @@ TEST(LineSource, InnerSourcesLeaveTheOuterOneWhereItStopped) {
   EXPECT_EQ(DzReadLine(buffer, sizeof buffer), nullptr);
   DzPopSource();
   EXPECT_EQ(DzReadLine(buffer, sizeof buffer), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineSource, OpenedFileTakesThePathRuleAndFailsWithNothingPushed) {
+  std::string path = CONTRAIL_TEST_DATA "/pict/marks.pct";
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  char buffer[16];
+  char directory[256];
+  FILE* file = DzOpenSource(path.c_str());
+  ASSERT_NE(file, nullptr);
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  EXPECT_STREQ(buffer, "PICT2 marks: an");
+  // Lines pushed over the file name their files relative to the file's directory.
+  static const char* const inline_[] = {"x", nullptr};
+  ASSERT_EQ(DzPushSourceLines(inline_), 1);
+  DzSourceDirectory(directory);
+  EXPECT_EQ(std::string(directory), CONTRAIL_TEST_DATA "/pict/");
+  DzPopSource();
+  DzCloseSource(file);
+  DzSourceDirectory(directory);
+  EXPECT_STREQ(directory, "");
+  EXPECT_EQ(DzSourceKind(), 0);
+
+  EXPECT_EQ(DzOpenSource(CONTRAIL_TEST_DATA "/pict/no_such.pct"), nullptr);
+  EXPECT_EQ(DzOpenSource(std::string(300, 'a').c_str()), nullptr);
+  EXPECT_EQ(DzSourceKind(), 0);
 }
 
 }  // namespace

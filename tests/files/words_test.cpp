@@ -108,4 +108,31 @@ TEST(UpperCase, OnlyLowerCaseLettersChange) {
   EXPECT_STREQ(text, "SURF `AZ{ 1.0 MIXED\xe9");
 }
 
+TEST(WordNumbers, LeadingNumbersSaturationAndCoordinateLimits) {
+  struct Case {
+    const char* word;
+    int integer;
+    int coordinateOk;
+    float coordinate;
+  };
+  const Case cases[] = {
+      {"42abc", 42, 1, 42},
+      {"abc", 0, 1, 0},
+      {"-7.9", -7, 1, -7.9f},
+      {"99999999999", 2147483647, 0, 0},  // an integer saturates; a coordinate fails past 1e9
+      {"-99999999999", -2147483647 - 1, 0, 0},
+      {"1e9", 1, 1, 1e9f},
+      {"nan", 0, 0, 0},
+      {"inf", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DzWordInt(c.word), c.integer) << c.word;
+    float value = -1;
+    EXPECT_EQ(DzWordCoordinate(&value, c.word), c.coordinateOk) << c.word;
+    if (c.coordinateOk) {
+      EXPECT_FLOAT_EQ(value, c.coordinate) << c.word;
+    }
+  }
+}
+
 }  // namespace

@@ -47,8 +47,7 @@ static void Exercise(ArDynModel* model) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int started = StartFuzzLibrary();
-  (void)started;
+  FuzzStartLibrary();
   FuzzLines lines(data, size);
 
   ArDynModel model;

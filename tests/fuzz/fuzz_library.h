@@ -1,14 +1,18 @@
-// The library as the fuzz targets that draw need it: bound once to a small virtual window
-// and started, as the shell's start-up does.
+// The library bound to a small virtual window once, as the shell's start-up does, for the
+// fuzz targets that draw what they load.
 #pragma once
 
+#include "display/display.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
 
-inline int StartFuzzLibrary() {
-  PfHeadlessConfig config;
-  config.width = 79;
-  config.height = 59;
-  DzBindWindow(PfHeadlessOpen(config));
-  return DzStartup();
+inline int FuzzStartLibrary() {
+  static const int started = [] {
+    PfHeadlessConfig config;
+    config.width = 79;
+    config.height = 59;
+    DzBindWindow(PfHeadlessOpen(config));
+    return DzStartup();
+  }();
+  return started;
 }

@@ -1,21 +1,22 @@
 // libFuzzer target for the animation loader: arbitrary bytes, cut into lines at '\n', go
-// to ArLoadMPALines (packages with SURF models included). A file that loads is prepared,
-// started, set to a few times and drawn at each into a small headless frame buffer, then
-// unloaded, as the screen saver would; nothing may crash, hang or leak. Seed corpus: the
-// show's animation files.
+// to ArLoadMPALines (packages with SURF models and fields included). A file that loads is
+// prepared, started, set to a few times and drawn at each into a small headless frame
+// buffer, with its field when it has one, then unloaded and its field released; nothing
+// may crash, hang or leak. Seed corpus: the show's animation files.
 #include <cstddef>
 #include <cstdint>
 
 #include "anim/anim.h"
+#include "cache/cache.h"
 #include "fuzz_library.h"
 #include "fuzz_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const int started = StartFuzzLibrary();
-  (void)started;
+  FuzzStartLibrary();
   FuzzLines lines(data, size);
   static ArAnimation animation;
   static DzField field;
+  field = ArDefaultField();
   if (ArLoadMPALines(&animation, &field, lines.List()) != 1) return 0;
   if (ArPrepareAnimation(&animation) == 1) {
     ArStartAnimation(&animation, 64, 8);
@@ -23,11 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ArGetPlayRange(&animation, &first, &last);
     for (float t : {first, (first + last) / 2, last, last + 1}) {
       ArSetAnimationTime(&animation, t);
-      ArDrawFrame(&animation, nullptr);
+      ArDrawFrame(&animation, ArHasField(&animation) ? &field : nullptr);
     }
     ArStopAnimation(&animation);
     ArFreeFrameTables(&animation);
   }
   ArUnloadAnimation(&animation);
+  ArShareFreeField(&field);
   return 0;
 }

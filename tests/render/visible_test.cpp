@@ -1,7 +1,9 @@
 // The view-volume test, near-plane clipping and projection, on the default projection
 // of a 640 x 480 drawing area (centre (320, 240), magnification 452.548, near 2.5, far
 // 10000) in perspective and orthographic mode.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "pipeline_fixture.h"
@@ -81,6 +83,91 @@ TEST_F(VisibleTest, BoxTestUsesAllEightCorners) {
   const DzVector nearBox[2] = {{-1, -1, 1}, {1, 1, 20}};
   EXPECT_EQ(1, DzTestBoxVisible(&crosses, nearBox));
   EXPECT_EQ(1, crosses);
+}
+
+// The decision as the plain reading computes it: each point's x and y divided by its
+// depth (at least the near distance; the ortho distance in orthographic mode).
+int DividingTest(int* crossesNear, int count, const DzVector* points) {
+  const DzProjection* projection = DzGetProjection();
+  const DzRenderExtents* e = DzGetExtents();
+  bool behind = true, beyond = true, right = true, left = true, above = true, below = true;
+  *crossesNear = 0;
+  for (int i = 0; i < count; ++i) {
+    const DzVector& p = points[i];
+    float d = p.z > projection->nearZ ? p.z : projection->nearZ;
+    if (DzGetProjectionMode() == 1) d = DzGetOrthoDist();
+    const float u = p.x / d, v = p.y / d;
+    if (p.z < projection->nearZ)
+      *crossesNear = 1;
+    else
+      behind = false;
+    if (p.z <= projection->farZ) beyond = false;
+    if (u <= e->right) right = false;
+    if (u >= -e->left) left = false;
+    if (v <= e->top) above = false;
+    if (v >= -e->bottom) below = false;
+  }
+  return count > 0 && !(behind || beyond || right || left || above || below);
+}
+
+// Points whose x / d and y / d land within a few float steps of a side plane, where a
+// test that does not divide could round differently; single points, pairs and boxes, in
+// both modes and for projections whose extents round either way.
+TEST_F(VisibleTest, DecidesAsTheDivisionsWouldOnThePlanes) {
+  uint32_t state = 99u;
+  auto next = [&state](int n) {  // 0 .. n - 1
+    state = state * 1664525u + 1013904223u;
+    return int((state >> 8) % uint32_t(n));
+  };
+  auto nudge = [&](float v) {  // up to three float steps either way
+    for (int k = next(7) - 3; k != 0; k += k > 0 ? -1 : 1) v = std::nextafter(v, k > 0 ? INFINITY : -INFINITY);
+    return v;
+  };
+  const int widths[] = {640, 799, 800, 333};
+  const float zooms[] = {1.0f, 1.37f, 0.61f};
+  int checked = 0;
+  for (int width : widths)
+    for (float zoom : zooms)
+      for (int mode : {0, 1}) {
+        DzProjection projection = DefaultProjection(width, width * 3 / 4);
+        projection.magX *= zoom;
+        projection.magY *= zoom * 1.1f;
+        DzSetProjection(&projection);
+        ASSERT_EQ(1, DzSetProjectionMode(mode));
+        ASSERT_EQ(1, DzSetOrthoDist(mode == 1 ? 1.0f + float(next(1000)) / 7 : 128.0f));
+        const DzRenderExtents* e = DzGetExtents();
+        const float sides[4] = {e->right, -e->left, e->top, -e->bottom};
+        for (int i = 0; i < 4000; ++i) {
+          DzVector corners[2];
+          for (DzVector& p : corners) {
+            p.z = next(10) == 0 ? 2.5f - float(next(100)) / 10 : 0.5f + float(next(1000000)) / 100;
+            const float d = mode == 1 ? DzGetOrthoDist() : (p.z > 2.5f ? p.z : 2.5f);
+            p.x = nudge(sides[next(2) == 0 ? 0 : 1] * d);
+            p.y = nudge(sides[next(2) == 0 ? 2 : 3] * d);
+          }
+          int wantNear, gotNear;
+          for (int count : {1, 2}) {
+            const int want = DividingTest(&wantNear, count, corners);
+            const int got = DzTestVisible(&gotNear, count, corners);
+            ASSERT_TRUE(want == got && wantNear == gotNear)
+                << count << " point(s) from " << corners[0] << " " << corners[1] << ", mode " << mode << ": wanted "
+                << want << "/" << wantNear << ", got " << got << "/" << gotNear;
+          }
+          const DzVector box[2] = {{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+                                    std::min(corners[0].z, corners[1].z)},
+                                   {std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y),
+                                    std::max(corners[0].z, corners[1].z)}};
+          DzVector eight[8];
+          for (int k = 0; k < 8; ++k) eight[k] = {box[k & 1].x, box[(k >> 1) & 1].y, box[(k >> 2) & 1].z};
+          const int want = DividingTest(&wantNear, 8, eight);
+          const int got = DzTestBoxVisible(&gotNear, box);
+          ASSERT_TRUE(want == got && wantNear == gotNear)
+              << "box " << box[0] << " " << box[1] << ", mode " << mode << ": wanted " << want << "/" << wantNear
+              << ", got " << got << "/" << gotNear;
+          ++checked;
+        }
+      }
+  EXPECT_EQ(checked, 4 * 3 * 2 * 4000);
 }
 
 struct SegmentCase {

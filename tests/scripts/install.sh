@@ -10,10 +10,10 @@ moved=$(mktemp -d)
 trap 'rm -rf "$prefix" "$moved"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/contrail libexec/xscreensaver/contrail share/contrail/zero_a1.mpa share/contrail/zero_ad.mpa \
-         share/contrail/jet.srf share/man/man6/contrail.6 share/xscreensaver/config/contrail.xml; do
+         share/contrail/jet.srf share/man/man6/contrail.6.gz share/doc/contrail/copyright share/xscreensaver/config/contrail.xml; do
   [ -e "$prefix/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
-grep -q "^\.I $prefix/share/contrail$" "$prefix/share/man/man6/contrail.6" ||
+zcat "$prefix/share/man/man6/contrail.6.gz" | grep -q "^\.I $prefix/share/contrail$" ||
   { echo "the man page does not name the prefix $prefix" >&2; exit 1; }
 
 # Moved: the program finds the show beside itself, not where it was configured.

@@ -1,5 +1,5 @@
-"""Writes the show under data/: the aircraft models (plain and articulated) and the
-thirteen animation files.
+"""Writes the show under data/: the aircraft models (plain and articulated), the scenery
+(scenery.py) and the thirteen animation files, each naming its field.
 Run from anywhere: python3 tools/showgen/generate.py. The generated files are committed;
 the program never runs this."""
 
@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import aircraft  # noqa: E402
 import articulated  # noqa: E402
+import scenery  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -26,11 +27,16 @@ def main():
         with open(os.path.join(DATA, name), "w") as f:
             f.write(dyn.text())
         print("%-16s %4d nodes" % (name, len(dyn.nodes)))
+    for name, text in scenery.files().items():
+        with open(os.path.join(DATA, name), "w") as f:
+            f.write(text)
+        print("%-16s %4d lines" % (name, text.count("\n")))
     try:
         import animations  # noqa: E402
     except ImportError:
         return
     for name, text in animations.ALL.items():
+        text = scenery.with_field(name, text)
         with open(os.path.join(DATA, name), "w") as f:
             f.write(text)
         print("%-16s %4d lines" % (name, text.count("\n")))

@@ -1,0 +1,180 @@
+// The depth sort against the plain reading of the insertion rule: every node descends
+// from the root and is attached where a child is missing, then linked beside its parent
+// in the drawing order. For both rules of equal depths (the render list draws them in
+// queuing order, a model's faces the later first) and for sequences sorted either way,
+// shuffled, tied, interleaved and holding NaN and infinities, the sort must build the very
+// same tree and list: every child, prev and next link, the root and the first node.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "render/depth_sort.h"
+
+namespace {
+
+struct SortNode {
+  int before, after;  // tree children drawn before and after the node
+  int prev, next;     // drawing order
+  float depth;
+};
+
+template <bool kTiesFirst>
+struct IndexLinks {
+  using Handle = int;
+  static constexpr int kNone = -1;
+  SortNode* nodes;
+  int& Prev(int n) const { return nodes[n].prev; }
+  int& Next(int n) const { return nodes[n].next; }
+  int& Before(int n) const { return nodes[n].before; }
+  int& After(int n) const { return nodes[n].after; }
+  float Depth(int n) const { return nodes[n].depth; }
+  void Fetch(int) const {}
+  // as the render list (greater depths before, ties after) and the face sort (ties before)
+  static bool GoesBefore(float depth, float at) { return kTiesFirst ? !(at > depth) : at < depth; }
+};
+
+struct Built {
+  std::vector<SortNode> nodes;
+  int root = -1, first = -1;
+};
+
+// The insertion rule read plainly: one descent from the root per node.
+template <bool kTiesFirst>
+Built Reference(const std::vector<float>& depths) {
+  Built b;
+  b.nodes.resize(depths.size());
+  for (int i = 0; i < int(depths.size()); ++i) {
+    SortNode& node = b.nodes[size_t(i)];
+    node = {-1, -1, -1, -1, depths[size_t(i)]};
+    if (b.root < 0) {
+      b.root = b.first = i;
+      continue;
+    }
+    for (int at = b.root;;) {
+      SortNode& parent = b.nodes[size_t(at)];
+      if (IndexLinks<kTiesFirst>::GoesBefore(node.depth, parent.depth)) {
+        if (parent.before >= 0) {
+          at = parent.before;
+          continue;
+        }
+        parent.before = i;
+        node.next = at;
+        node.prev = parent.prev;
+        if (parent.prev >= 0)
+          b.nodes[size_t(parent.prev)].next = i;
+        else
+          b.first = i;
+        parent.prev = i;
+      } else {
+        if (parent.after >= 0) {
+          at = parent.after;
+          continue;
+        }
+        parent.after = i;
+        node.prev = at;
+        node.next = parent.next;
+        if (parent.next >= 0) b.nodes[size_t(parent.next)].prev = i;
+        parent.next = i;
+      }
+      break;
+    }
+  }
+  return b;
+}
+
+template <bool kTiesFirst>
+Built Sorted(const std::vector<float>& depths) {
+  Built b;
+  b.nodes.resize(depths.size());
+  IndexLinks<kTiesFirst> links = {b.nodes.data()};
+  DzDepthSort<IndexLinks<kTiesFirst>> sort;
+  DzDepthSortClear(&sort);
+  for (int i = 0; i < int(depths.size()); ++i) {
+    b.nodes[size_t(i)] = {7, 7, 7, 7, depths[size_t(i)]};  // stale links, overwritten
+    DzDepthSortInsert(&sort, links, i);
+  }
+  b.root = sort.root;
+  b.first = sort.first;
+  return b;
+}
+
+// The first difference between two builds, as text; empty when they are the same.
+std::string Difference(const Built& want, const Built& got) {
+  if (want.root != got.root) return "root " + std::to_string(want.root) + " / " + std::to_string(got.root);
+  if (want.first != got.first) return "first " + std::to_string(want.first) + " / " + std::to_string(got.first);
+  for (size_t i = 0; i < want.nodes.size(); ++i) {
+    const SortNode& w = want.nodes[i];
+    const SortNode& g = got.nodes[i];
+    if (w.before != g.before || w.after != g.after || w.prev != g.prev || w.next != g.next)
+      return "node " + std::to_string(i) + ": wanted before/after/prev/next " + std::to_string(w.before) + "/" +
+             std::to_string(w.after) + "/" + std::to_string(w.prev) + "/" + std::to_string(w.next) + ", got " +
+             std::to_string(g.before) + "/" + std::to_string(g.after) + "/" + std::to_string(g.prev) + "/" +
+             std::to_string(g.next);
+  }
+  return "";
+}
+
+struct Random {
+  unsigned state = 5u;
+  unsigned Next(unsigned n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  }
+};
+
+struct SequenceCase {
+  const char* name;
+  std::vector<float> depths;
+};
+
+std::vector<SequenceCase> Sequences() {
+  constexpr int n = 3000;
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  Random random;
+  std::vector<SequenceCase> cases;
+  auto add = [&](const char* name, auto depthOf) {
+    std::vector<float> depths(n);
+    for (int i = 0; i < n; ++i) depths[size_t(i)] = depthOf(i);
+    cases.push_back({name, depths});
+  };
+  add("far first", [](int i) { return float(n - i); });
+  add("near first", [](int i) { return float(i); });
+  add("shuffled", [&](int) { return float(random.Next(100000)) / 7; });
+  add("all equal", [](int) { return 5.0f; });
+  add("few distinct depths", [&](int) { return float(random.Next(4)); });
+  add("far first in pairs of equals", [](int i) { return float((n - i) / 2); });
+  add("two interleaved streams", [](int i) { return i % 2 ? float(i) : float(10 * n - i); });
+  add("zigzag toward the middle", [](int i) { return i % 2 ? float(i / 2) : float(n - i / 2); });
+  add("runs of 50 rising", [](int i) { return float(i % 50 + (n - i) / 50 * 100); });
+  add("nearly sorted", [&](int i) { return float(n - i) + float(random.Next(3)) * 20.0f; });
+  add("sorted with infinities", [](int i) { return i % 97 == 0 ? (i % 2 ? inf : -inf) : float(n - i); });
+  add("signed zeros", [](int i) { return i % 3 == 0 ? (i % 2 ? 0.0f : -0.0f) : float(n - i); });
+  add("NaN at the start", [](int i) { return i == 0 ? nan : float(n - i); });
+  add("NaN in the middle", [](int i) { return i == n / 2 ? nan : float(n - i); });
+  add("NaN now and then, shuffled", [&](int i) { return i % 101 == 7 ? nan : float(random.Next(1000)); });
+  return cases;
+}
+
+TEST(DepthSort, BuildsTheTreeOfOneDescentPerNode) {
+  for (const SequenceCase& c : Sequences()) {
+    EXPECT_EQ(Difference(Reference<false>(c.depths), Sorted<false>(c.depths)), "") << c.name << ", ties after";
+    EXPECT_EQ(Difference(Reference<true>(c.depths), Sorted<true>(c.depths)), "") << c.name << ", ties before";
+  }
+}
+
+// A worked case of each tie rule: depths 20, 30, 20, 10, 20 (nodes 0 to 4).
+TEST(DepthSort, EqualDepthsFollowTheirRule) {
+  const std::vector<float> depths = {20, 30, 20, 10, 20};
+  auto order = [](const Built& b) {
+    std::vector<int> out;
+    for (int n = b.first; n >= 0; n = b.nodes[size_t(n)].next) out.push_back(n);
+    return out;
+  };
+  EXPECT_EQ(order(Sorted<false>(depths)), (std::vector<int>{1, 0, 2, 4, 3}));
+  EXPECT_EQ(order(Sorted<true>(depths)), (std::vector<int>{1, 4, 2, 0, 3}));
+}
+
+}  // namespace
