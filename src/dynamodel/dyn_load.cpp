@@ -7,8 +7,8 @@
 
 #include "cache/cache.h"
 #include "dynamodel/dynamodel_internal.h"
-#include "memory/memory.h"
 #include "files/files.h"
+#include "memory/memory.h"
 
 enum { kLineSize = 160, kMaxWords = 15, kNameSize = 80, kPathSize = 256 };
 

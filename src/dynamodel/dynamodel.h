@@ -2,8 +2,8 @@
 // polygon or a line), a base pose relative to its parent, a pivot and numbered states
 // (pose and visibility) that playback blends between. Loading the text format (files and
 // package lines), the models' place in the share registry, state selection, composing the
-// node transforms down the tree, and drawing. Calls cache/, surf/, render/, files/, math/
-// and display/ (DzAlloc). Render thread only.
+// node transforms down the tree, and drawing. Calls cache/, surf/, render/, files/, math/,
+// display/ (colours) and memory/ (DzAlloc). Render thread only.
 //
 // Results: loaders, copies, node creation, state calls and accessors return 1 on success
 // and 0 on failure; the drawing calls return 0, or 1 when the work areas or the transform
