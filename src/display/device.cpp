@@ -59,8 +59,17 @@ void DzBlitFrame() {
   PfRect rect = {0, 0, 0, 0};
   if (!PfGetWindowRect(device.window, &rect)) return;
   if (PfShowFps()) DzDrawFrameStats(&device.frameBuffer, device.width, device.height);
-  // Centred; a window larger than the drawing keeps its own black round the frame.
-  int x = (rect.right - rect.left - device.width + 1) / 2;
-  int y = (rect.bottom - rect.top - device.height + 1) / 2;
-  PfBlit(device.window, device.frameBuffer.surface, device.width, device.height, x, y);
+  // A window larger than the drawing is filled by the picture scaled up as far as it goes
+  // with its aspect kept, centred; the window's own black stays round it.
+  const int windowWidth = rect.right - rect.left, windowHeight = rect.bottom - rect.top;
+  int outWidth = device.width, outHeight = device.height;
+  if (PfScaleFrames()) {
+    const long wide = long(windowWidth) * device.height, tall = long(windowHeight) * device.width;
+    const int fitWidth = wide <= tall ? windowWidth : int(tall / device.height);
+    const int fitHeight = wide <= tall ? int(wide / device.width) : windowHeight;
+    if (fitWidth > outWidth && fitHeight > outHeight) outWidth = fitWidth, outHeight = fitHeight;
+  }
+  const int x = (windowWidth - outWidth + 1) / 2;
+  const int y = (windowHeight - outHeight + 1) / 2;
+  PfBlit(device.window, device.frameBuffer.surface, device.width, device.height, x, y, outWidth, outHeight);
 }

@@ -5,6 +5,7 @@
 #include "draw2d/draw2d.h"
 #include "pict/pict.h"
 #include "pict/pict_internal.h"
+#include "render/image_hooks.h"
 #include "render/node.h"
 #include "render/render.h"
 
@@ -150,6 +151,43 @@ void DrawElements(const DzPicture* picture, const DzFrame& frame, int crossesNea
   }
 }
 
+// The image renderer's copy of the elements within their distance, in eye space: dots
+// point by point, polylines and line pairs segment by segment, a polygon whole (the
+// renderer leaves out outlines of more than 64 points). depthTest is 0 for a picture drawn
+// at once and 1 for a queued one.
+void ElementsToImage(const DzImageHooks* image, const DzPicture* picture, const DzFrame& frame, int depthTest) {
+  for (int k = 0; k < picture->count; k++) {
+    const DzPictElement& e = picture->elements[k];
+    if (!WithinDistance(e, frame)) continue;
+    const int n = e.pointCount;
+    switch (e.kind) {
+      case DZ_PICT_DOTS:
+        for (int i = 0; i < n; i++) {
+          const DzVector p = ToEye(frame, e.points[i]);
+          image->dot(depthTest, &p, e.colour);
+        }
+        break;
+      case DZ_PICT_POLYLINE:
+      case DZ_PICT_PAIRS:
+        for (int i = 0; i + 1 < n; i += e.kind == DZ_PICT_PAIRS ? 2 : 1) {
+          const DzVector a = ToEye(frame, e.points[i]), b = ToEye(frame, e.points[i + 1]);
+          image->line(depthTest, &a, &b, e.colour);
+        }
+        break;
+      case DZ_PICT_POLYGON: {
+        if (n <= 0) break;
+        DzWorkMark mark;
+        DzVector* eye = static_cast<DzVector*>(DzWorkMarkAlloc(&mark, size_t(n) * sizeof(DzVector)));
+        if (!eye) break;
+        for (int i = 0; i < n; i++) eye[i] = ToEye(frame, e.points[i]);
+        image->polygon(depthTest, n, eye, e.colour);
+        DzWorkRelease(mark);
+        break;
+      }
+    }
+  }
+}
+
 // The flush's drawer of picture nodes.
 void DrawPictNode(DzNode* node) {
   const DzPictPayload* pict = DzNodePayload<DzPictPayload>(node);
@@ -158,18 +196,17 @@ void DrawPictNode(DzNode* node) {
 
 }  // namespace
 
-// The optional consumers are not part of this library yet and join here when they are:
-// the image renderer and the scene capture take the elements within their distance, in
-// eye space, by kind (dots point by point, polylines and line pairs segment by segment, a
-// polygon whole), the capture before the rectangle's cull and the image renderer after
-// it, in both calls below; the EPS hard copy takes the same elements in DrawElements,
-// after each is drawn.
+// The image renderer takes the elements after the rectangle's cull, in both calls below.
+// The other optional consumers are not part of this library yet and join here when they
+// are: the scene capture takes the same elements as the image renderer, before the cull;
+// the EPS hard copy takes them in DrawElements, after each is drawn.
 void DzDrawPict3(const DzPicture* picture, const DzPosAtt* pose) {
   if (!picture || !pose) return;
   DzFrame frame;
   PlacedFrame(&frame, pose);
   int crossesNear;
   if (!RectangleVisible(&crossesNear, picture, frame)) return;
+  if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, 0);
   DrawElements(picture, frame, crossesNear);
 }
 
@@ -182,6 +219,7 @@ int DzQueuePict3(const DzPicture* picture, const DzPosAtt* pose) {
   PlacedFrame(&frame, pose);
   int crossesNear;
   if (!RectangleVisible(&crossesNear, picture, frame)) return 0;
+  if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, 1);
   DzNode* node = DzNewNode(DZ_NODE_PICT, frame.position.z);
   if (!node) return 1;
   DzPictPayload* payload = DzNodePayload<DzPictPayload>(node);

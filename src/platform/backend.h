@@ -16,7 +16,8 @@ struct PfBackend {
   int (*displayBits)(PfWindow window);
   void (*fillWindowBlack)(PfWindow window);
   int (*halftonePalette)(PfWindow window, PfPaletteEntry entries[256]);
-  void (*blit)(PfWindow window, PfSurface surface, int width, int height, int x, int y);
+  void (*blit)(PfWindow window, PfSurface surface, int width, int height, int x, int y, int outWidth,
+               int outHeight);
   int (*peekMessage)(PfMessage* message);
   void (*getKeyboardState)(unsigned char state[256]);
   void (*getCursorPos)(PfWindow window, int* x, int* y);

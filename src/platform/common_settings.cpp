@@ -10,11 +10,14 @@
 static std::atomic<uint32_t> framePeriodUs{50000};
 static std::atomic<int> showFps{0};
 static std::atomic<int> runFailed{0};
+static std::atomic<int> scaleFrames{1};
 
 void PfSetFramePeriodUs(uint32_t us) { framePeriodUs.store(us); }
 uint32_t PfFramePeriodUs() { return framePeriodUs.load(); }
 void PfSetShowFps(int on) { showFps.store(on ? 1 : 0); }
 int PfShowFps() { return showFps.load(); }
+void PfSetScaleFrames(int on) { scaleFrames.store(on ? 1 : 0); }
+int PfScaleFrames() { return scaleFrames.load(); }
 
 void PfReportFailure(const char* line) {
   fprintf(stderr, "contrail: %s\n", line);

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/scale.h"
 #include "platform/text.h"
 
 // --- headless state ------------------------------------------------------------------------
@@ -33,8 +34,11 @@ struct HeadlessState {
     bool waiting = false;
     PfSurfaceRec surface{};  // pixels point into `pixels`
     std::vector<unsigned char> pixels;
-    int width = 0, height = 0, x = 0, y = 0;
+    int width = 0, height = 0, x = 0, y = 0, outWidth = 0, outHeight = 0;
   } pending;
+  // A scaled blit: the picture as 0x00BBGGRR words, and scaled to its size in the window.
+  PfScaler scaler;
+  std::vector<uint32_t> picture, scaled;
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
   long erases = 0;                   // PfFillWindowBlack calls since the open
@@ -154,6 +158,46 @@ static inline void ConvertRow(const Source* source, int count, const uint32_t* t
   memcpy(out, &last, 3);
 }
 
+// An 8-bit surface's colour table as words of RGB bytes in memory order.
+static void PaletteWords(const PfSurfaceRec* surface, uint32_t palette[256]) {
+  for (int i = 0; i < 256; i++) {
+    unsigned char rgb[4] = {surface->colors[i].red, surface->colors[i].green, surface->colors[i].blue, 0};
+    memcpy(&palette[i], rgb, 4);
+  }
+}
+
+// The surface's width x height pixels as 0x00BBGGRR words (RGB bytes in memory order).
+static void SurfaceWords(const PfSurfaceRec* surface, int width, int height, uint32_t* out) {
+  uint32_t palette[256];
+  if (surface->bits == 8) PaletteWords(surface, palette);
+  const uint32_t* rgb555 = Rgb555Table();
+  for (int row = 0; row < height; row++, out += width) {
+    const unsigned char* source = surface->pixels + static_cast<long>(row) * surface->stride;
+    const unsigned short* words = reinterpret_cast<const unsigned short*>(source);
+    for (int x = 0; x < width; x++) out[x] = surface->bits == 8 ? palette[source[x]] : rgb555[words[x] & 0x7fffu];
+  }
+}
+
+// Scales the surface's width x height pixels to outWidth x outHeight into the window image
+// at (x, y); whatever falls outside the window is cut.
+static void ConvertScaledLocked(const PfSurfaceRec* surface, int width, int height, int x, int y, int outWidth,
+                                int outHeight) {
+  hs.picture.resize(static_cast<size_t>(width) * height);
+  hs.scaled.resize(static_cast<size_t>(outWidth) * outHeight);
+  SurfaceWords(surface, width, height, hs.picture.data());
+  PfScalePixels(&hs.scaler, hs.picture.data(), width, height, width, hs.scaled.data(), outWidth, outHeight, outWidth);
+  for (int row = 0; row < outHeight; row++) {
+    const long windowY = static_cast<long>(y) + row;
+    if (windowY < 0 || windowY >= hs.config.height) continue;
+    for (int column = 0; column < outWidth; column++) {
+      const long windowX = static_cast<long>(x) + column;
+      if (windowX < 0 || windowX >= hs.config.width) continue;
+      memcpy(&hs.image[(static_cast<size_t>(windowY) * hs.config.width + windowX) * 3],
+             &hs.scaled[static_cast<size_t>(row) * outWidth + column], 3);
+    }
+  }
+}
+
 // Converts the surface's width x height pixels into the window image at (x, y); whatever
 // falls outside the surface or the window is cut.
 static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, int x, int y) {
@@ -166,12 +210,7 @@ static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, in
   if (firstColumn >= lastColumn) return;
 
   uint32_t palette[256];
-  if (surface->bits == 8) {
-    for (int i = 0; i < 256; i++) {
-      unsigned char rgb[4] = {surface->colors[i].red, surface->colors[i].green, surface->colors[i].blue, 0};
-      memcpy(&palette[i], rgb, 4);
-    }
-  }
+  if (surface->bits == 8) PaletteWords(surface, palette);
   const uint32_t* rgb555 = surface->bits == 8 ? nullptr : Rgb555Table();
   for (int row = 0; row < height; row++) {
     long windowY = static_cast<long>(y) + row;
@@ -192,17 +231,28 @@ static void ConvertLocked(const PfSurfaceRec* surface, int width, int height, in
 static void ConvertPendingLocked() {
   if (!hs.pending.waiting) return;
   hs.pending.waiting = false;
-  ConvertLocked(&hs.pending.surface, hs.pending.width, hs.pending.height, hs.pending.x, hs.pending.y);
+  const auto& p = hs.pending;
+  if (p.outWidth == p.width && p.outHeight == p.height)
+    ConvertLocked(&p.surface, p.width, p.height, p.x, p.y);
+  else
+    ConvertScaledLocked(&p.surface, p.width, p.height, p.x, p.y, p.outWidth, p.outHeight);
 }
 
 // Keeps a copy of the surface's width x height pixels for ConvertLocked. A blit still
 // waiting is converted first unless this one covers the same rectangle.
-static void KeepLocked(const PfSurfaceRec* surface, int width, int height, int x, int y) {
+static void KeepLocked(const PfSurfaceRec* surface, int width, int height, int x, int y, int outWidth,
+                       int outHeight) {
+  // The same size as asked for is a plain copy (of what the surface has); a scaled size
+  // that is not larger on both axes is taken as one too.
+  const bool plain = (outWidth == width && outHeight == height) || outWidth < width || outHeight < height;
   if (width > surface->width) width = surface->width;
   if (height > surface->height) height = surface->height;
   if (width <= 0 || height <= 0) return;
+  if (plain) outWidth = width, outHeight = height;
   auto& p = hs.pending;
-  if (p.waiting && (p.width != width || p.height != height || p.x != x || p.y != y)) ConvertPendingLocked();
+  if (p.waiting && (p.width != width || p.height != height || p.x != x || p.y != y || p.outWidth != outWidth ||
+                    p.outHeight != outHeight))
+    ConvertPendingLocked();
   const size_t rowBytes = static_cast<size_t>(width) * (surface->bits / 8);
   p.pixels.resize(rowBytes * height);
   for (int row = 0; row < height; row++)
@@ -217,6 +267,8 @@ static void KeepLocked(const PfSurfaceRec* surface, int width, int height, int x
   p.height = height;
   p.x = x;
   p.y = y;
+  p.outWidth = outWidth;
+  p.outHeight = outHeight;
   p.waiting = true;
 }
 
@@ -239,7 +291,8 @@ static void DumpLocked() {
   }
 }
 
-static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int x, int y) {
+static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int x, int y, int outWidth,
+                         int outHeight) {
   std::lock_guard<std::mutex> guard(hs.lock);
   EnsureOpenLocked();
   long frame = ++hs.frames;
@@ -251,7 +304,7 @@ static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int
     return;
   }
   if (surface && surface->pixels && (surface->bits == 8 || surface->bits == 16)) {
-    KeepLocked(surface, width, height, x, y);
+    KeepLocked(surface, width, height, x, y, outWidth, outHeight);
   }
   const bool dump = DumpDue(frame);
   if (dump || hs.hook) ConvertPendingLocked();

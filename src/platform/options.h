@@ -12,6 +12,7 @@ enum PfSaverMode {
   PF_SAVER_ROOT,         // -root, or XSCREENSAVER_WINDOW alone
   PF_SAVER_WINDOW_ID,    // -window-id ID
   PF_SAVER_HEADLESS,     // --headless, or one of its options
+  PF_SAVER_SNAPSHOT,     // --snapshot FILE --at S: one still, no window
 };
 
 struct PfSaverOptions {
@@ -32,6 +33,10 @@ struct PfSaverOptions {
   bool showFps = false;               // -fps
   long delayUs = 50000;               // -delay: the frame period
   bool scale = true;                  // false with --no-scale
+  const char* snapshotFile = nullptr;  // --snapshot
+  int snapshotFormat = 0;              // PF_STILL_... from the file's extension
+  double at = -1;                      // --at
+  int stillWidth = 1920, stillHeight = 1080;  // --size with --snapshot
 };
 
 enum PfParseResult { PF_PARSE_RUN, PF_PARSE_HELP, PF_PARSE_ERROR };

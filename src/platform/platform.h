@@ -73,8 +73,10 @@ PfSurface PfCreateSurface(PfWindow window, int width, int height, int bits, PfPa
                           unsigned char** pixels, int* stride);
 void PfDestroySurface(PfSurface surface);
 // Copies width x height pixels from the surface's (0, 0) to (x, y) of the window's
-// client area. One call is one frame.
-void PfBlit(PfWindow window, PfSurface surface, int width, int height, int x, int y);
+// client area, scaled to outWidth x outHeight (the same size: a plain copy; a whole factor:
+// each pixel a block; otherwise smoothly). One call is one frame.
+void PfBlit(PfWindow window, PfSurface surface, int width, int height, int x, int y, int outWidth,
+            int outHeight);
 // Draws one line of text with the fixed-pitch 8 x 16 font, the top-left corner of the
 // first character cell at (x, y), in the colour (red, green, blue), background left as
 // it is. Characters outside the surface are cut.
@@ -132,8 +134,15 @@ void PfSetFramePeriodUs(uint32_t us);
 uint32_t PfFramePeriodUs();
 void PfSetShowFps(int on);
 int PfShowFps();
+// Whether a window larger than the picture is filled by scaling it (1 unless --no-scale).
+void PfSetScaleFrames(int on);
+int PfScaleFrames();
 // The program's report that the show could not be played (a file failed to load), with
 // the line that says why: written to the standard error stream where there is one, and
 // kept for the stand-in's exit status. PfRunFailed is 1 after a report.
 void PfReportFailure(const char* line);
 int PfRunFailed();
+
+// --- stills ---------------------------------------------------------------------------------
+// File formats of a still of the show (the image writers' numbers, and PNG).
+enum { PF_STILL_TIFF = 0, PF_STILL_BMP = 1, PF_STILL_PPM = 2, PF_STILL_PNG = 3 };

@@ -30,8 +30,9 @@ int PfHalftonePalette(PfWindow window, PfPaletteEntry entries[256]) {
   return Current()->halftonePalette(window, entries);
 }
 
-void PfBlit(PfWindow window, PfSurface surface, int width, int height, int x, int y) {
-  Current()->blit(window, surface, width, height, x, y);
+void PfBlit(PfWindow window, PfSurface surface, int width, int height, int x, int y, int outWidth,
+            int outHeight) {
+  Current()->blit(window, surface, width, height, x, y, outWidth, outHeight);
 }
 
 int PfPeekMessage(PfMessage* message) { return Current()->peekMessage(message); }

@@ -8,13 +8,17 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 #include "platform/options.h"
+#include "platform/platform.h"
 
 namespace {
 
 // Largest window or virtual-window side accepted.
 constexpr int kMaxSide = 16384;
+// 64 Mi pixels: a 1 GiB image buffer, 8192x8192 or 10922x6144.
+constexpr long kMaxStillPixels = 8192L * 8192L;
 // -delay's range: 100 down to 1 frames a second.
 constexpr long kMinDelayUs = 10000, kMaxDelayUs = 1000000;
 
@@ -129,6 +133,10 @@ const char* PfSaverUsage() {
          "  --record FILE      record the frames with ffmpeg (.mp4 or .gif)\n"
          "  --data DIR         the directory that holds the show\n"
          "  --bpp 8|16         the display depth the library sees\n"
+         "  --snapshot FILE --at S [--size WxH]\n"
+         "                     one still of the show at S seconds into its cycle, drawn\n"
+         "                     pixel by pixel at WxH (default 1920x1080), no window; the\n"
+         "                     extension picks the format: .tif/.tiff, .bmp, .ppm, .png\n"
          "  -h, --help         this text\n"
          "--size, --dump, --every and --record imply --headless.\n";
 }
@@ -141,6 +149,7 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
   bool headless = false;          // --headless
   const char* headlessOption = nullptr;  // the first option that implies it
   const char* displayOption = nullptr;   // the last display mode option
+  bool sizeGiven = false;                // --size
 
   while (p.next < argc && !p.failed) {
     const char* word = argv[p.next++];
@@ -205,6 +214,7 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
         p.Fail("--size: \"%s\" is not a size like 800x600", value);
         break;
       }
+      sizeGiven = true;
       if (!headlessOption) headlessOption = "--size";
     } else if (!strcmp(name, "--frames")) {
       const char* value = p.Value(name, inlineValue);
@@ -287,6 +297,36 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
       if (!p.Value(name, inlineValue)) break;
     } else if (!strcmp(name, "--no-scale")) {
       options->scale = false;
+    } else if (!strcmp(name, "--snapshot")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      const char* dot = strrchr(value, '.');
+      const char* slash = strrchr(value, '/');
+      const struct {
+        const char* extension;
+        int format;
+      } kFormats[] = {{".tif", PF_STILL_TIFF}, {".tiff", PF_STILL_TIFF}, {".bmp", PF_STILL_BMP},
+                      {".ppm", PF_STILL_PPM},  {".png", PF_STILL_PNG}};
+      int format = -1;
+      for (const auto& f : kFormats)
+        if (dot && (!slash || dot > slash) && dot[1] && !strcasecmp(dot, f.extension)) format = f.format;
+      if (format < 0) {
+        p.Fail("--snapshot: \"%s\" must end in .tif, .tiff, .bmp, .ppm or .png", value);
+        break;
+      }
+      options->snapshotFile = value;
+      options->snapshotFormat = format;
+    } else if (!strcmp(name, "--at")) {
+      const char* value = p.Value(name, inlineValue);
+      if (!value) break;
+      char* end;
+      errno = 0;
+      const double seconds = strtod(value, &end);
+      if (end == value || *end != '\0' || errno != 0 || !(seconds >= 0) || seconds > 1e7) {
+        p.Fail("--at: \"%s\" is not a time in seconds (0 or more)", value);
+        break;
+      }
+      options->at = seconds;
     } else if (!strcmp(name, "--bpp")) {
       const char* value = p.Value(name, inlineValue);
       if (!value) break;
@@ -300,6 +340,42 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
     }
   }
   if (p.failed) return PF_PARSE_ERROR;
+
+  // A still is drawn without a window: --size is the image's size, and options that
+  // belong to a running show do not apply.
+  if (options->snapshotFile || options->at >= 0) {
+    const char* clash = !options->snapshotFile ? nullptr
+                        : displayOption ? displayOption
+                        : headless ? "--headless"
+                        : options->dumpDir ? "--dump"
+                        : options->every != 1 ? "--every"
+                        : options->recordFile ? "--record"
+                        : options->frames >= 0 ? "--frames"
+                        : options->seconds >= 0 ? "--seconds"
+                        : options->delayUs != PfSaverOptions().delayUs ? "-delay"
+                        : options->showFps ? "-fps"
+                        : options->mode == PF_SAVER_CONFIGURE ? "-c"
+                        : options->mode == PF_SAVER_PASSWORD ? "-a"
+                        : nullptr;
+    if (!options->snapshotFile) p.Fail("--at needs --snapshot FILE");
+    else if (options->at < 0) p.Fail("--snapshot needs --at SECONDS");
+    else if (clash) p.Fail("--snapshot cannot be combined with %s", clash);
+    if (p.failed) return PF_PARSE_ERROR;
+    if (sizeGiven) {
+      // Each pixel of a still holds a depth and three ints: 16 bytes.
+      if (static_cast<long long>(options->width) * options->height > kMaxStillPixels) {
+        p.Fail("--size: %dx%d is more than a still can hold (%ld pixels at most)", options->width,
+               options->height, kMaxStillPixels);
+        return PF_PARSE_ERROR;
+      }
+      options->stillWidth = options->width;
+      options->stillHeight = options->height;
+    }
+    options->width = 800;
+    options->height = 600;
+    options->mode = PF_SAVER_SNAPSHOT;
+    return PF_PARSE_RUN;
+  }
 
   if (options->mode == PF_SAVER_CONFIGURE || options->mode == PF_SAVER_PASSWORD) {
     return PF_PARSE_RUN;

@@ -37,10 +37,28 @@ enum : UINT {
 
 #endif
 
+// One still of the show, as the stand-in asks the program for it: the frame at seconds
+// into the show's cycle, drawn by the per-pixel renderer at width x height and written to
+// path in the format (PF_STILL_..., platform.h; PNG goes through writeRgb, which the
+// stand-in supplies).
+struct PfStill {
+  double seconds;
+  int width, height;
+  int format;
+  const char* path;  // where to write
+  const char* name;  // the file as the user named it, for messages
+  int (*writeRgb)(const char* path, const unsigned char* rgb, int width, int height);  // 1 when written
+};
+
 // Supplied by the program.
 LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL RegisterDialogClasses(HINSTANCE instance);
+// Loads the show into the window's library, renders the still and writes it. Returns the
+// exit status: 0 written; 1 the show did not load (reported already: error stays empty);
+// 2 a time past the show's cycle, a size the memory cannot hold, or a file that could not
+// be written, with one line in error.
+int ArRenderStill(HWND window, const PfStill* still, char* error, int errorSize);
 
 // The program's three hooks as the stand-in calls them: handed over by the program's
 // entry point, so that the stand-in links below the program and never calls up by name.
@@ -48,10 +66,11 @@ struct PfSaverHooks {
   LRESULT (*screenSaverProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL (*configureDialog)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   BOOL (*registerDialogClasses)(HINSTANCE instance);
+  int (*renderStill)(HWND window, const PfStill* still, char* error, int errorSize);
 };
 // This program's hooks; for the entry point.
 inline PfSaverHooks PfProgramHooks() {
-  return {ScreenSaverProc, ScreenSaverConfigureDialog, RegisterDialogClasses};
+  return {ScreenSaverProc, ScreenSaverConfigureDialog, RegisterDialogClasses, ArRenderStill};
 }
 
 // Supplied by the stand-in.

@@ -206,6 +206,38 @@ PfHeadlessConfig HeadlessConfig(const PfSaverOptions& options) {
   return config;
 }
 
+// --snapshot: the program draws the still into a temporary file beside the asked one,
+// which takes its place only when it was written whole; nothing half-written is left.
+int Snapshot(const PfSaverOptions& options) {
+  const char* file = options.snapshotFile;
+  std::string temporary = std::string(file) + ".XXXXXX";
+  // The library keeps file names in 256-byte buffers.
+  if (temporary.size() >= 256) return Complain(2, "--snapshot: \"%s\" is too long a name", file);
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return Complain(2, "cannot write \"%s\": %s", file, strerror(errno));
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);  // as an ordinary new file, not mkstemp's private one
+  close(fd);
+
+  PfHeadlessConfig config;
+  config.displayBits = options.bpp ? options.bpp : 16;
+  PfWindow window = PfHeadlessOpen(config);
+  const PfStill still = {options.at, options.stillWidth, options.stillHeight, options.snapshotFormat,
+                         temporary.c_str(), file, PfWritePng};
+  char error[512] = "";
+  int status = program.renderStill(window, &still, error, sizeof error);
+  if (status == 0 && rename(temporary.c_str(), file) != 0) {
+    snprintf(error, sizeof error, "cannot write \"%s\": %s", file, strerror(errno));
+    status = 2;
+  }
+  if (status != 0) {
+    unlink(temporary.c_str());
+    return error[0] ? Complain(status, "%s", error) : status;
+  }
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DefScreenSaverProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
@@ -243,8 +275,10 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
   PfSetSystemDirectory(data.c_str());
   PfSetFramePeriodUs(static_cast<uint32_t>(options.delayUs));
   PfSetShowFps(options.showFps);
+  PfSetScaleFrames(options.scale);
   // Every connection of the X11 backend opens the display that DISPLAY names.
   if (options.displayName) setenv("DISPLAY", options.displayName, 1);
+  if (options.mode == PF_SAVER_SNAPSHOT) return Snapshot(options);
 
   // Blocked before any thread starts, so that every thread inherits the mask and the
   // signals arrive only through the descriptor the loop waits on.

@@ -190,7 +190,8 @@ void PfDestroySurface(PfSurface handle) {
   free(surface);
 }
 
-void PfBlit(PfWindow window, PfSurface handle, int width, int height, int x, int y) {
+void PfBlit(PfWindow window, PfSurface handle, int width, int height, int x, int y, int outWidth,
+            int outHeight) {
   Win32Surface* surface = ToSurface(handle);
   if (!surface) return;
   HDC dc = GetDC(window);
@@ -200,7 +201,15 @@ void PfBlit(PfWindow window, PfSurface handle, int width, int height, int x, int
     previous = SelectPalette(dc, display.palette, FALSE);
     RealizePalette(dc);
   }
-  BitBlt(dc, x, y, width, height, surface->dc, 0, 0, SRCCOPY);
+  if (outWidth == width && outHeight == height) {
+    BitBlt(dc, x, y, width, height, surface->dc, 0, 0, SRCCOPY);
+  } else {
+    // Whole factors stay sharp; any other factor is smoothed by GDI's halftone stretch.
+    const bool whole = outWidth % width == 0 && outHeight % height == 0 && outWidth / width == outHeight / height;
+    SetStretchBltMode(dc, whole ? COLORONCOLOR : HALFTONE);
+    if (!whole) SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, x, y, outWidth, outHeight, surface->dc, 0, 0, width, height, SRCCOPY);
+  }
   if (previous) SelectPalette(dc, previous, FALSE);
   ReleaseDC(window, dc);
   // The next frame is drawn into the same memory: the copy must have read it first.

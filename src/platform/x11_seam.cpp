@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/scale.h"
 #include "platform/text.h"
 #include "platform/x11.h"
 
@@ -60,6 +61,9 @@ struct Connection {
   int depth = 0;
   Channel red, green, blue;
   std::vector<unsigned long> table16;  // 5:5:5 pixel -> visual pixel, built on first use
+  // A scaled blit: the picture in visual pixels, scaled by the scaler into the image.
+  PfScaler scaler;
+  std::vector<uint32_t> picture;
   XImage* image = nullptr;
   bool imageShared = false;
   bool shmBroken = false;  // attaching failed once (remote display): no further tries
@@ -277,20 +281,77 @@ int X11HalftonePalette(PfWindow, PfPaletteEntry entries[256]) {
   return 256;
 }
 
-void X11Blit(PfWindow, PfSurface surface, int width, int height, int x, int y) {
+// Whether scaled blits can blend the visual's pixels directly: 32-bit pixels in the
+// client's byte order whose three channels are whole bytes.
+bool BlendsPixels(const Connection& c, const XImage* image) {
+  const bool native = (image->byte_order == LSBFirst) == ClientIsLsbFirst();
+  auto byteChannel = [](const Channel& ch) { return ch.bits == 8 && ch.shift % 8 == 0 && ch.shift <= 16; };
+  return native && image->bits_per_pixel == 32 && byteChannel(c.red) && byteChannel(c.green) && byteChannel(c.blue);
+}
+
+// The picture converted at its own size into c.picture, then scaled into the image.
+void ConvertScaled(Connection& c, const PfSurfaceRec* surface, int width, int height, int outWidth, int outHeight) {
+  XImage* target = c.image;
+  c.picture.resize(static_cast<size_t>(width) * height);
+  // Converted through a temporary image header over c.picture: the same row converters.
+  XImage picture = *target;
+  picture.width = width;
+  picture.height = height;
+  picture.bytes_per_line = width * 4;
+  picture.data = reinterpret_cast<char*>(c.picture.data());
+  c.image = &picture;
+  Convert(c, surface, width, height);
+  c.image = target;
+  PfScalePixels(&c.scaler, c.picture.data(), width, height, width, reinterpret_cast<uint32_t*>(target->data),
+                outWidth, outHeight, target->bytes_per_line / 4);
+}
+
+// Fills the window outside the picture's rectangle black (the letterbox of a scaled blit).
+void FillAround(Connection& c, int x, int y, int width, int height) {
+  PfRect rect;
+  if (!PfX11WindowRect(&rect)) return;
+  const int windowWidth = rect.right - rect.left, windowHeight = rect.bottom - rect.top;
+  XSetForeground(c.display, c.gc, PixelOf(c, 0, 0, 0));
+  XRectangle bands[4] = {
+      {0, 0, static_cast<unsigned short>(windowWidth), static_cast<unsigned short>(y > 0 ? y : 0)},
+      {0, static_cast<short>(y + height), static_cast<unsigned short>(windowWidth),
+       static_cast<unsigned short>(windowHeight > y + height ? windowHeight - y - height : 0)},
+      {0, static_cast<short>(y), static_cast<unsigned short>(x > 0 ? x : 0), static_cast<unsigned short>(height)},
+      {static_cast<short>(x + width), static_cast<short>(y),
+       static_cast<unsigned short>(windowWidth > x + width ? windowWidth - x - width : 0),
+       static_cast<unsigned short>(height)},
+  };
+  XFillRectangles(c.display, c.window, c.gc, bands, 4);
+}
+
+void X11Blit(PfWindow, PfSurface surface, int width, int height, int x, int y, int outWidth, int outHeight) {
   PfX11CountFrame();
   Connection* c = Current();
   if (!c || !surface || !surface->pixels || (surface->bits != 8 && surface->bits != 16)) return;
+  bool scaled = outWidth > width && outHeight > height && outWidth <= 16384 && outHeight <= 16384;
   if (width > surface->width) width = surface->width;
   if (height > surface->height) height = surface->height;
-  if (width <= 0 || height <= 0 || !EnsureImage(*c, width, height)) return;
-  Convert(*c, surface, width, height);
+  if (width <= 0 || height <= 0) return;
+  if (scaled && !(EnsureImage(*c, outWidth, outHeight) && BlendsPixels(*c, c->image))) {
+    // A visual whose pixels cannot be blended (16-bit, odd masks): the picture centred at
+    // its own size.
+    scaled = false;
+    x += (outWidth - width) / 2, y += (outHeight - height) / 2;
+  }
+  if (!scaled) outWidth = width, outHeight = height;
+  if (!EnsureImage(*c, outWidth, outHeight)) return;
+  if (scaled) {
+    ConvertScaled(*c, surface, width, height, outWidth, outHeight);
+    FillAround(*c, x, y, outWidth, outHeight);
+  } else {
+    Convert(*c, surface, width, height);
+  }
   if (c->imageShared) {
     XShmPutImage(c->display, c->window, c->gc, c->image, 0, 0, x, y,
-                 static_cast<unsigned>(width), static_cast<unsigned>(height), False);
+                 static_cast<unsigned>(outWidth), static_cast<unsigned>(outHeight), False);
   } else {
     XPutImage(c->display, c->window, c->gc, c->image, 0, 0, x, y,
-              static_cast<unsigned>(width), static_cast<unsigned>(height));
+              static_cast<unsigned>(outWidth), static_cast<unsigned>(outHeight));
   }
   // The next frame rewrites the shared pixels: the server must be done with these. A
   // window that went away meanwhile only leaves an error behind.

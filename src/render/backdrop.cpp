@@ -55,7 +55,7 @@ int BorderPath(DzPoint2 start, DzPoint2 end, const Window& w, DzPoint2 out[6]) {
 
 void DzFillScreen(DzColor color) {
   const DzProjection* projection = DzGetProjection();
-  DzDrawBox2({0, 0}, {projection->width, projection->height}, color);
+  DzBox2({0, 0}, {projection->width, projection->height}, color);
 }
 
 // The horizon of the eye's pitch and bank as a segment from P0 (left, when level) to
@@ -103,9 +103,9 @@ void DzDrawBackdrop(DzColor ground, DzColor sky) {
   } else {
     DzPoint2 path[6];
     int count = BorderPath(p1, p0, window, path);
-    DzDrawPolygon2(count, path, ground);
+    DzPolygon2(count, path, ground);
     count = BorderPath(p0, p1, window, path);
-    DzDrawPolygon2(count, path, sky);
+    DzPolygon2(count, path, sky);
   }
   DzSetClipWindow(savedA, savedB);
 }

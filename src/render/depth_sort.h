@@ -16,13 +16,14 @@
 //                          subtree of a node of depth at; it decides equal depths
 template <typename Links>
 struct DzDepthSort {
-  typename Links::Handle root, first, last;  // last: the node inserted last
+  typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
+  typename Links::Handle last;               // the node inserted last
   bool unordered;  // a NaN depth was inserted: only descents find the places
 };
 
 template <typename Links>
 void DzDepthSortClear(DzDepthSort<Links>* sort) {
-  sort->root = sort->first = sort->last = Links::kNone;
+  sort->root = sort->first = sort->tail = sort->last = Links::kNone;
   sort->unordered = false;
 }
 
@@ -32,8 +33,8 @@ void DzDepthSortClear(DzDepthSort<Links>* sort) {
 // and a descent for a node that belongs between them ends there. So the place can be
 // found by walking the drawing order from the node inserted last, which takes a step or
 // two when nodes arrive sorted either way (where the tree is a chain and a descent takes
-// as many steps as there are nodes). A longer walk gives way to the descent, which is
-// short for unsorted input. A NaN depth compares false with everything, so the order
+// as many steps as there are nodes), or at once at either end of the order. A longer
+// walk gives way to the descent, which is short for unsorted input. A NaN depth compares false with everything, so the order
 // the walk relies on no longer holds: from then on every node descends.
 template <typename Links>
 void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
@@ -44,7 +45,7 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
   links.Prev(node) = links.Next(node) = links.Before(node) = links.After(node) = kNone;
   if (depth != depth) sort->unordered = true;
   if (sort->root == kNone) {
-    sort->root = sort->first = sort->last = node;
+    sort->root = sort->first = sort->tail = sort->last = node;
     return;
   }
   auto goesBefore = [&](Handle at) { return Links::GoesBefore(depth, links.Depth(at)); };
@@ -70,7 +71,17 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
         s = links.Next(s);
       }
     }
-    if (steps <= kLongestWalk) {
+    if (steps > kLongestWalk) {
+      // Not near the last node; perhaps before the first or after the tail.
+      if (goesBefore(sort->first)) {
+        p = kNone;
+        s = sort->first;
+      } else if (!goesBefore(sort->tail)) {
+        p = sort->tail;
+        s = kNone;
+      }
+    }
+    if (steps <= kLongestWalk || p == kNone || s == kNone) {
       asBefore = p == kNone || links.After(p) != kNone;
       parent = asBefore ? s : p;
     }
@@ -112,7 +123,10 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     const Handle next = links.Next(parent);
     links.Prev(node) = parent;
     links.Next(node) = next;
-    if (next != kNone) links.Prev(next) = node;
+    if (next != kNone)
+      links.Prev(next) = node;
+    else
+      sort->tail = node;
     links.Next(parent) = node;
   }
   sort->last = node;

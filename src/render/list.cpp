@@ -31,7 +31,7 @@ struct NodeLinks {
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
 // one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, false};
+DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, false};
 // Work-area requests of queued primitives refused since the list was last emptied.
 int gDropped = 0;
 

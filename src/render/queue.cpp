@@ -4,6 +4,7 @@
 // returns 0 (queued or invisible) or 1 (the work areas ran out; the primitive is lost).
 #include <cstring>
 
+#include "render/image_hooks.h"
 #include "render/node.h"
 
 namespace {
@@ -76,6 +77,7 @@ int DzPoint3(const DzVector* point, DzColor color) {
   const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->dot(1, &p, color);
   DzNode* node = DzNewNode(DZ_NODE_POINT, p.z);
   if (!node) return 1;
   node->colour = color;
@@ -87,6 +89,7 @@ int DzLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
   const DzVector points[2] = {DzEyePoint(p0), DzEyePoint(p1)};
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 2, points)) return 0;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->line(1, &points[0], &points[1], color);
   DzNode* node = DzNewNode(DZ_NODE_LINE, (points[0].z + points[1].z) * 0.5f);
   if (!node) return 1;
   node->colour = color;
@@ -101,6 +104,7 @@ int DzSphere3(const DzVector* centre, float radius, DzColor color) {
   const DzVector c = DzEyePoint(centre);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &c)) return 0;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->sphere(1, &c, radius, color);
   DzNode* node = DzNewNode(DZ_NODE_SPHERE, c.z);
   if (!node) return 1;
   node->colour = color;
@@ -176,6 +180,9 @@ int DzPolygon3(int count, const DzVector* points, DzColor color) {
     if (DzDot(&normal, &eye[0]) > 0) normal = {-normal.x, -normal.y, -normal.z};
     polygon->normal = normal;
     polygon->shaded = 1;
+    if (const DzImageHooks* image = DzImageHooksOn()) image->polygonFacing(count, eye, &normal, color);
+  } else if (const DzImageHooks* image = DzImageHooksOn()) {
+    image->polygon(1, count, eye, color);
   }
   return 0;
 }
@@ -207,6 +214,7 @@ int DzPolygon3Facing(int count, const DzVector* points, const DzVector* centre, 
   int result;
   DzPolygonPayload* polygon = QueuePolygon(count, points, &eyeCentre, color, &result);
   if (!polygon) return result;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->polygonFacing(count, polygon->vertices, &eyeNormal, color);
   polygon->shaded = 1;
   polygon->normal = eyeNormal;
   return 0;
@@ -226,6 +234,7 @@ int DzPolygon3Smooth(int count, const DzVector* points, const DzVector* normals,
     return 0;
   }
   for (int i = 0; i < count; ++i) eyeNormals[i] = DzEyeDirection(&normals[i]);
+  if (const DzImageHooks* image = DzImageHooksOn()) image->polygonSmooth(count, eye, eyeNormals, color);
   DzNode* node = DzNewNode(DZ_NODE_SMOOTH, centre.z);
   if (!node) {
     DzWorkRelease(mark);

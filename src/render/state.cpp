@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "render/image_hooks.h"
 #include "render/render.h"
 
 namespace {
@@ -131,6 +132,7 @@ void DzSetProjection(const DzProjection* projection) {
   gState.extents.right = float(p.width - p.centerX) / p.magX;
   gState.extents.top = float(p.centerY) / p.magY;
   gState.extents.bottom = float(p.height - p.centerY) / p.magY;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->projectionSet(&gState.projection);
 }
 
 // Starts a frame: everything taken from the work areas and the render list of the
@@ -141,11 +143,13 @@ void DzSetEye(const DzPosAtt* eye) {
   UpdateEyeLight();
   DzClearRenderList();
   DzResetModelTransform();
+  if (const DzImageHooks* image = DzImageHooksOn()) image->frameStarted();
 }
 
 void DzSetLightPosition(const DzVector* position) {
   gState.light = *position;
   UpdateEyeLight();
+  if (const DzImageHooks* image = DzImageHooksOn()) image->lightMoved();
 }
 
 void DzSetModelTransform(const DzPosAtt* pose) {

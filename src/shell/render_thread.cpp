@@ -72,6 +72,10 @@ int ArLoadMpaList() {
   return 1;
 }
 
+ArAnimation* ArAnimationAt(int slot) { return &shell.animations[slot]; }
+
+DzField* ArFieldAt(int slot) { return ArHasField(&shell.animations[slot]) == 1 ? &shell.fields[slot] : nullptr; }
+
 int ArPlayOneMpa(ArAnimation* animation, DzField* field) {
   if (ArPrepareAnimation(animation) != 1) return 1;
   if (ArStartAnimation(animation, 5000, 100) != 1) return 1;
@@ -85,8 +89,7 @@ void ArPlayLoop() {
   if (shell.loadedCount <= 0) return;
   int i = 0;
   while (!ArStopRequested()) {
-    ArAnimation* animation = &shell.animations[i];
-    ArPlayOneMpa(animation, ArHasField(animation) == 1 ? &shell.fields[i] : nullptr);
+    ArPlayOneMpa(ArAnimationAt(i), ArFieldAt(i));
     i = (i + 1) % shell.loadedCount;
   }
 }

@@ -24,6 +24,10 @@ void DzShowCheck(const char* text);
 
 // Read access for tests and tools.
 int ArLoadedCount();
+// The loaded animation in a slot (0 .. ArLoadedCount() - 1) and its scenery, null when it
+// has none.
+ArAnimation* ArAnimationAt(int slot);
+DzField* ArFieldAt(int slot);
 const char* ArLoadErrorMessage();
 // Replaces the built-in list text (a copy is kept); null restores the built-in list.
 void ArSetAnimationList(const char* list);

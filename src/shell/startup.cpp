@@ -1,5 +1,6 @@
 // The library start-up (DzStartup), plus a message-box debugging aid.
 #include "display/display.h"
+#include "image/image.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "shell/shell.h"
@@ -11,6 +12,7 @@ alignas(16) static unsigned char workArea[DZ_WORK_AREA_SIZE];
 int DzStartup() {
   DzInitRenderState(workArea, sizeof workArea);
   DzInitKeyTable();
+  DzImageInit();
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);

@@ -4,6 +4,7 @@
 // capture (DzCaptureSurf). The whole-model render-list entry is surf_draw.cpp.
 #include <cstdint>
 
+#include "render/image_hooks.h"
 #include "render/node.h"
 #include "render/render.h"
 #include "surf/surf.h"
@@ -171,11 +172,14 @@ int DzCaptureSurf(const DzSurfModel* model, const DzPosAtt* pose) {
         normals[i] = vertex.normal;
         smooth |= vertex.smooth;
       }
-      // The face is ready here: eye-space positions and vertex normals, centre and
-      // normal, lit unless unshaded, smooth when any vertex is. The image renderer and
-      // the scene capture that take it are not linked into this library; their calls
-      // (flat, facing or smooth-facing by normalGiven and smooth) belong here.
-      (void)smooth;
+      // Eye-space positions and vertex normals, lit unless unshaded, smooth when any
+      // vertex is. The scene capture takes the same face here once it exists.
+      if (const DzImageHooks* image = DzImageHooksOn()) {
+        image->setLighting(face.unshaded ? 0 : 1);
+        if (!face.normalGiven) image->polygon(1, face.vertexCount, positions, face.colour);
+        else if (smooth) image->polygonSmoothFacing(face.vertexCount, positions, normals, &normal, face.colour);
+        else image->polygonFacing(face.vertexCount, positions, &normal, face.colour);
+      }
     }
     DzWorkRelease(mark);
   }

@@ -85,8 +85,10 @@ std::string WindowPixel(int x, int y) {
   return level(p[0]) + "," + level(p[1]) + "," + level(p[2]);
 }
 
+// As --no-scale has it: the drawing pixel for pixel, centred.
 TEST(Device, BlitCopiesTheDrawingCentred) {
   const DzColor green = {255, 0, 0}, red = {0, 255, 0}, blue = {0, 0, 255}, white = {255, 255, 255};
+  PfSetScaleFrames(0);
   for (const Geometry& g : kGeometries) {
     SCOPED_TRACE(g.name);
     DzBindWindow(OpenWindow(g));
@@ -116,6 +118,56 @@ TEST(Device, BlitCopiesTheDrawingCentred) {
       EXPECT_EQ(WindowPixel(x + w, y + 1), "0,0,0") << "columns past the drawing";
     }
   }
+}
+
+// A window larger than the drawing is filled: the 800 x 600 drawing scaled up as far as
+// the window allows with its aspect kept, centred, black round it. 1600 x 1200 is a whole
+// factor (each pixel a 2 x 2 block, exactly); 1920 x 1080 is 1.8 (1440 x 1080 from column
+// 240, smoothed); 1000 x 620 is held by its height (826 x 620 from column 87).
+TEST(Device, BlitScalesTheDrawingToFillTheWindow) {
+  const DzColor red = {0, 255, 0}, blue = {0, 0, 255};
+  struct Row {
+    const char* name;
+    int windowWidth, windowHeight;
+    int x, y, width, height;
+  } rows[] = {
+      {"whole factor", 1600, 1200, 0, 0, 1600, 1200},
+      {"wide screen", 1920, 1080, 240, 0, 1440, 1080},
+      {"held by the height", 1000, 620, 87, 0, 826, 620},
+  };
+  PfSetScaleFrames(1);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PfHeadlessConfig config;
+    config.width = row.windowWidth;
+    config.height = row.windowHeight;
+    DzBindWindow(PfHeadlessOpen(config));
+    DzFrameBuffer* fb = DzFrameBufferPtr();
+    // Left half red, right half blue.
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) Put(fb, x, y, x < 400 ? red : blue);
+    DzBlitFrame();
+    const int right = row.x + row.width - 1, bottom = row.height - 1;
+    EXPECT_EQ(WindowPixel(row.x, 0), "255,0,0") << "the picture's top-left corner";
+    EXPECT_EQ(WindowPixel(right, bottom), "0,0,255") << "the picture's bottom-right corner";
+    EXPECT_EQ(WindowPixel(row.x + row.width / 4, row.height / 2), "255,0,0");
+    EXPECT_EQ(WindowPixel(row.x + 3 * row.width / 4, row.height / 2), "0,0,255");
+    if (row.x > 0) {
+      EXPECT_EQ(WindowPixel(row.x - 1, 0), "0,0,0") << "left of the picture";
+      EXPECT_EQ(WindowPixel(right + 1, bottom), "0,0,0") << "right of the picture";
+    }
+  }
+  // At the whole factor the edge between the halves stays sharp: columns 799 and 800.
+  PfHeadlessConfig config;
+  config.width = 1600;
+  config.height = 1200;
+  DzBindWindow(PfHeadlessOpen(config));
+  DzFrameBuffer* fb = DzFrameBufferPtr();
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) Put(fb, x, y, x < 400 ? red : blue);
+  DzBlitFrame();
+  EXPECT_EQ(WindowPixel(799, 600), "255,0,0");
+  EXPECT_EQ(WindowPixel(800, 600), "0,0,255");
 }
 
 TEST(FrameBuffer, FailureAndDestructionLeaveItInvalid) {

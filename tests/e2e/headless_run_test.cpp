@@ -129,6 +129,33 @@ TEST(HeadlessRun, FpsWritesTheRateIntoTheBottomLeftCorner) {
   EXPECT_EQ(whiteElsewhere, 0);
 }
 
+// A virtual window larger than the drawing is filled as a screen is: the show's first
+// frame (sky above, airfield below) reaches the top and bottom rows, 4:3 in the middle
+// with black bands at the sides.
+TEST(HeadlessRun, LargeWindowsAreFilledToTheirHeight) {
+  struct Row {
+    int width, height, pictureWidth;
+  } rows[] = {{1920, 1080, 1440}, {3840, 2160, 2880}};
+  for (const Row& row : rows) {
+    const std::string size = std::to_string(row.width) + "x" + std::to_string(row.height);
+    SCOPED_TRACE(size);
+    std::string dump = FreshDir("filled_" + size);
+    std::string err;
+    ASSERT_EQ(RunContrail({"--data", CONTRAIL_SHOW_DATA, "--size", size, "--frames", "1", "--dump", dump}, &err), 0)
+        << err;
+    Image image;
+    ASSERT_TRUE(ReadPng(dump + "/frame_00001.png", &image));
+    ASSERT_EQ(image.width, row.width);
+    const int left = (row.width - row.pictureWidth) / 2, middle = row.width / 2;
+    auto black = [&](int x, int y) { return image.At(x, y) == Rgb{0, 0, 0}; };
+    EXPECT_FALSE(black(middle, 0)) << "the sky reaches the top row";
+    EXPECT_FALSE(black(middle, row.height - 1)) << "the ground reaches the bottom row";
+    EXPECT_FALSE(black(left, row.height / 2)) << "the picture's first column";
+    EXPECT_TRUE(black(left - 1, row.height / 2)) << "the band left of the picture";
+    EXPECT_TRUE(black(left + row.pictureWidth, row.height / 2)) << "the band right of the picture";
+  }
+}
+
 TEST(HeadlessRun, ConfigureAndPasswordModesShowNothing) {
   EXPECT_EQ(RunContrail({"-c"}), 0);
   EXPECT_EQ(RunContrail({"-a"}), 0);

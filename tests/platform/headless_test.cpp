@@ -119,7 +119,7 @@ TEST(HeadlessBlit, Converts16BitPixelsIntoTheWindowAtThePosition) {
   Put16(pixels, stride, 2, 0, 0x001F);                     // blue 31
   Put16(pixels, stride, 3, 0, (1 << 10) | (2 << 5) | 3);   // 1, 2, 3
   Put16(pixels, stride, 0, 2, (16 << 10) | (8 << 5) | 30);  // 16, 8, 30
-  PfBlit(window, surface, 4, 3, 2, 1);
+  PfBlit(window, surface, 4, 3, 2, 1, 4, 3);
 
   struct Row {
     const char* name;
@@ -165,7 +165,7 @@ TEST(HeadlessBlit, Converts8BitPixelsThroughTheSurfacePalette) {
   pixels[0] = 1;
   pixels[1] = 200;
   pixels[stride + 2] = 255;
-  PfBlit(window, surface, 3, 2, 0, 0);
+  PfBlit(window, surface, 3, 2, 0, 0, 3, 2);
   EXPECT_EQ(ImageAt(0, 0), (Rgb{10, 20, 30}));
   EXPECT_EQ(ImageAt(1, 0), (Rgb{200, 100, 50}));
   EXPECT_EQ(ImageAt(2, 1), (Rgb{1, 2, 3}));
@@ -186,13 +186,13 @@ TEST(HeadlessBlit, CutsWhatFallsOutsideTheWindowOrTheSurface) {
   }
   Put16(pixels, stride, 1, 1, 0x001F);
   // Asks for more than the surface has, half of it above and left of the window.
-  PfBlit(window, surface, 50, 50, -1, -1);
+  PfBlit(window, surface, 50, 50, -1, -1, 50, 50);
   EXPECT_EQ(ImageAt(0, 0), (Rgb{0, 0, 255}));
   EXPECT_EQ(ImageAt(1, 0), (Rgb{0, 0, 0}));
   EXPECT_EQ(ImageAt(0, 1), (Rgb{0, 0, 0}));
-  PfBlit(window, surface, 2, 2, 2, 2);
+  PfBlit(window, surface, 2, 2, 2, 2, 2, 2);
   EXPECT_EQ(ImageAt(2, 2), (Rgb{255, 255, 255}));
-  PfBlit(window, surface, 2, 2, 1000000, -1000000);
+  PfBlit(window, surface, 2, 2, 1000000, -1000000, 2, 2);
   EXPECT_EQ(PfHeadlessFrameCount(), 3);
   PfFillWindowBlack(window);
   EXPECT_EQ(ImageAt(2, 2), (Rgb{0, 0, 0}));
@@ -221,7 +221,7 @@ void BlitFrame(PfWindow window, PfSurface surface, unsigned char* pixels, int st
   for (int y = 0; y < 2; y++) {
     for (int x = 0; x < 2; x++) Put16(pixels, stride, x, y, value);
   }
-  PfBlit(window, surface, 2, 2, 0, 0);
+  PfBlit(window, surface, 2, 2, 0, 0, 2, 2);
 }
 
 void CountFrame(const unsigned char*, int width, int height, void* user) {

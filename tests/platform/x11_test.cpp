@@ -45,8 +45,8 @@ TEST(X11Backend, BlitsSurfacesInTheWindowsColours) {
   pixels[0] = 7;
 
   PfFillWindowBlack(window);
-  PfBlit(window, wide, 4, 2, 10, 5);
-  PfBlit(window, narrow, 2, 1, 0, 0);
+  PfBlit(window, wide, 4, 2, 10, 5, 4, 2);
+  PfBlit(window, narrow, 2, 1, 0, 0, 2, 1);
   struct Row {
     const char* name;
     int x, y;

@@ -147,6 +147,8 @@ std::vector<SequenceCase> Sequences() {
   add("few distinct depths", [&](int) { return float(random.Next(4)); });
   add("far first in pairs of equals", [](int i) { return float((n - i) / 2); });
   add("two interleaved streams", [](int i) { return i % 2 ? float(i) : float(10 * n - i); });
+  add("a stream at each end", [](int i) { return i % 2 ? float(2 * n + i) : float(n - i); });
+  add("ends and middle in turn", [](int i) { return i % 3 == 0 ? float(3 * n + i) : i % 3 == 1 ? float(-i) : float(n / 2 + (i % 7)); });
   add("zigzag toward the middle", [](int i) { return i % 2 ? float(i / 2) : float(n - i / 2); });
   add("runs of 50 rising", [](int i) { return float(i % 50 + (n - i) / 50 * 100); });
   add("nearly sorted", [&](int i) { return float(n - i) + float(random.Next(3)) * 20.0f; });
