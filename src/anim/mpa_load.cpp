@@ -14,6 +14,7 @@
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
 #include "cache/cache.h"
+#include "dynamodel/dynamodel.h"
 #include "files/files.h"
 #include "memory/memory.h"
 #include "platform/platform.h"
@@ -261,22 +262,36 @@ int ArLoadMpaPath(ArAnimation* animation) {
 
 static void ReleaseShape(ArObject* object) {
   if (object->shapeKind == AR_SHAPE_SURF) ArShareFreeSurf(&object->surf);
+  if (object->shapeKind == AR_SHAPE_DYNAMODEL) ArShareFreeDynamodel(&object->dyn);
   object->shapeKind = AR_SHAPE_NONE;
   memset(&object->surf, 0, sizeof object->surf);
+  memset(&object->dyn, 0, sizeof object->dyn);
+}
+
+// The shape kind a text's first line announces, AR_SHAPE_NONE for neither.
+static int ShapeKindOf(char* header) {
+  DzUpperCase(header);
+  if (strncmp(header, "SURF", 4) == 0) return AR_SHAPE_SURF;
+  if (strncmp(header, "DYNAMODEL", 9) == 0) return AR_SHAPE_DYNAMODEL;
+  return AR_SHAPE_NONE;
 }
 
 // Loads the shape named in an SHP statement, from a package of this file or from a file
-// beside it.
+// beside it; the first line tells a SURF model from an articulated one.
+static int TakeShape(ArObject* object, int kind, const char* name) {
+  snprintf(object->shapeName, sizeof object->shapeName, "%s", name);
+  object->shapeKind = kind;
+  return 1;
+}
+
 static int LoadShape(ArObject* object, const char* name) {
   ReleaseShape(object);
   char header[kLineSize];
   if (ArPackageHeader(header, name)) {
-    DzUpperCase(header);
-    if (strncmp(header, "SURF", 4) != 0) return 0;
-    if (!ArPackageSurf(&object->surf, name)) return 0;
-    snprintf(object->shapeName, sizeof object->shapeName, "%s", name);
-    object->shapeKind = AR_SHAPE_SURF;
-    return 1;
+    int kind = ShapeKindOf(header);
+    int ok = kind == AR_SHAPE_SURF ? ArPackageSurf(&object->surf, name)
+                                   : kind == AR_SHAPE_DYNAMODEL && ArPackageDynamodel(&object->dyn, name);
+    return ok ? TakeShape(object, kind, name) : 0;
   }
   char path[kPathSize];
   if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) >= int(sizeof path)) return 0;
@@ -288,12 +303,10 @@ static int LoadShape(ArObject* object, const char* name) {
   bool read = fgets(first, sizeof first, file) != nullptr;
   fclose(file);
   if (!read) return 0;
-  DzUpperCase(first);
-  if (strncmp(first, "SURF", 4) != 0) return 0;  // articulated models join later
-  if (!ArShareLoadSurf(&object->surf, path)) return 0;
-  snprintf(object->shapeName, sizeof object->shapeName, "%s", path);
-  object->shapeKind = AR_SHAPE_SURF;
-  return 1;
+  int kind = ShapeKindOf(first);
+  int ok = kind == AR_SHAPE_SURF ? ArShareLoadSurf(&object->surf, path)
+                                 : kind == AR_SHAPE_DYNAMODEL && ArShareLoadDynamodel(&object->dyn, path);
+  return ok ? TakeShape(object, kind, path) : 0;
 }
 
 // FLD: a package of that name in this file, else the field file beside the animation
