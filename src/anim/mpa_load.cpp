@@ -108,15 +108,16 @@ constexpr bool IsKeyword(const char* keyword) {
   return true;
 }
 
-// Every row can be reached and run: its keyword is capitals and digits and does not
-// begin with an earlier row's keyword (that one would always win, which also rules out
-// duplicates), its arguments fit in the words a line of the block keeps, it has a
-// handler, and exactly one row closes the block.
+// Every row can be reached: its keyword is capitals and digits and does not begin with an
+// earlier row's keyword (that one would always win, which also rules out duplicates), its
+// arguments fit in the words a line of the block keeps, and exactly one row closes the
+// block. (Whether a row has a handler cannot be asked here: the sanitizer builds do not
+// take function addresses as constants. The loader tests run every row.)
 template <typename Block, size_t N>
 consteval bool IsSoundTable(const StatementRow<Block> (&rows)[N], int maxWords) {
   int closing = 0;
   for (size_t i = 0; i < N; ++i) {
-    if (!IsKeyword(rows[i].keyword) || !rows[i].run) return false;
+    if (!IsKeyword(rows[i].keyword)) return false;
     if (rows[i].arguments < 0 || rows[i].arguments > maxWords - 1) return false;
     for (size_t j = 0; j < i; ++j)
       if (BeginsWith(rows[i].keyword, rows[j].keyword)) return false;
@@ -297,7 +298,7 @@ static int LoadShape(ArObject* object, const char* name) {
   if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) >= int(sizeof path)) return 0;
   char normalized[kPathSize];
   DzNormalizePath(normalized, path);
-  FILE* file = fopen(normalized, "r");
+  FILE* file = PfOpenRegularFile(normalized);
   if (!file) return 0;
   char first[kLineSize];
   bool read = fgets(first, sizeof first, file) != nullptr;
