@@ -103,8 +103,9 @@ void PfMessageBox(const char* text, const char* caption);
 PfThread PfStartThread(void (*entry)(void*), void* argument);
 // Lowers the thread's priority below normal.
 void PfLowerThreadPriority(PfThread thread);
-// Waits until the thread has ended and releases its handle.
-void PfWaitThread(PfThread thread);
+// Waits at most timeoutMs for the thread to end: 1 when it has ended (its handle is then
+// released), 0 when it still runs after that (the handle stays valid).
+int PfWaitThread(PfThread thread, uint32_t timeoutMs);
 
 // --- system -------------------------------------------------------------------------------
 // Opens a regular file for reading as text: null when it is missing, unreadable or not a
