@@ -44,3 +44,11 @@ bool ReadPng(const std::string& path, Image* image);
 // Runs the program with the arguments; returns its exit status and fills *err with what it
 // wrote to the standard error stream.
 int RunContrail(const std::vector<std::string>& args, std::string* err = nullptr);
+
+// A small reader of the VRML 1.0 scenes the capture writes: the header line, braces and
+// brackets balanced and closed, every coordIndex and normalIndex within the Coordinate3
+// point and Normal vector lists, each index list ended by -1. "" when the text is sound,
+// else what is wrong. *faceSets and *lineSets count the shapes.
+std::string CheckVrml(const std::string& text, int* faceSets = nullptr, int* lineSets = nullptr);
+// The whole file as text; "" when it cannot be read.
+std::string ReadText(const std::string& path);
