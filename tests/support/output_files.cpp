@@ -1,6 +1,10 @@
-// Text files for the tests of written files: the whole file as text, and the VRML 1.0
-// reader of support.h (tokens split at blanks, commas, braces and brackets, which is all
-// the capture's scenes need).
+// What the tests of written files need: fresh output folders and their listings, the
+// whole file as text, and the VRML 1.0 reader of support.h (tokens split at blanks,
+// commas, braces and brackets, which is all the capture's scenes need).
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,6 +37,23 @@ std::vector<std::string> Tokens(const std::string& text) {
 }
 
 }  // namespace
+
+std::string MakeOutDir(const char* prefix) {
+  mkdir(CONTRAIL_OUT_DIR, 0755);
+  std::string pattern = std::string(CONTRAIL_OUT_DIR) + "/" + prefix + "_XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+std::vector<std::string> DirEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
