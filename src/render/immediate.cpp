@@ -17,6 +17,15 @@ DzVector ToEyeImmediate(const DzVector& p) {
   return eye;
 }
 
+// The scene capture records where a shape is, not where it is drawn: it takes the true eye
+// space, before the orthographic depth flattens it.
+void CaptureLine(const DzVector* p0, const DzVector* p1, DzColor color) {
+  const DzCaptureHooks* capture = DzCaptureHooksOn();
+  if (!capture) return;
+  const DzVector a = DzEyePoint(p0), b = DzEyePoint(p1);
+  capture->line(&a, &b, color);
+}
+
 }  // namespace
 
 void DzPoint3Now(const DzVector* point, DzColor color) {
@@ -31,8 +40,8 @@ void DzPoint3Now(const DzVector* point, DzColor color) {
 }
 
 void DzLine3Now(const DzVector* p0, const DzVector* p1, DzColor color) {
+  CaptureLine(p0, p1, color);
   DzVector points[2] = {ToEyeImmediate(*p0), ToEyeImmediate(*p1)};
-  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) capture->line(&points[0], &points[1], color);
   if (const DzImageHooks* image = DzImageHooksOn()) image->line(0, &points[0], &points[1], color);
   if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->line(&points[0], &points[1], color);
   int crossesNear;
@@ -58,8 +67,10 @@ void DzPolygon3Now(int count, const DzVector* points, DzColor color) {
   DzVector* eye = static_cast<DzVector*>(block);
   DzVector* clipped = eye + n;
   DzPoint2* pixels = reinterpret_cast<DzPoint2*>(clipped + 2 * n);
-  for (size_t i = 0; i < n; ++i) eye[i] = ToEyeImmediate(points[i]);
+  for (size_t i = 0; i < n; ++i) eye[i] = DzEyePoint(&points[i]);
   if (const DzCaptureHooks* capture = DzCaptureHooksOn()) capture->polygon(count, eye, color);
+  if (DzGetProjectionMode() == DZ_PROJ_ORTHO)
+    for (size_t i = 0; i < n; ++i) eye[i].z = DzGetOrthoDist();
   int crossesNear;
   if (DzTestVisible(&crossesNear, count, eye)) {
     if (const DzImageHooks* image = DzImageHooksOn()) image->polygon(0, count, eye, color);

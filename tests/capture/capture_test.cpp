@@ -166,3 +166,25 @@ TEST(Capture, NamesLongerThanTheBufferAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Orthographic drawing puts every immediate shape at the ortho distance; the capture keeps
+// where the shape is.
+TEST_F(CaptureTest, ImmediateShapesKeepTheirDepthInOrthographicMode) {
+  ASSERT_EQ(DzSetProjectionMode(DZ_PROJ_ORTHO), 1);
+  ASSERT_EQ(DzSetOrthoDist(10), 1);
+  const DzVector a = {0, 0, 50}, b = {1, 0, 50};
+  DzLine3Now(&a, &b, kGreen);
+  const DzVector triangle[3] = {{0, 0, 70}, {1, 0, 70}, {0, 1, 70}};
+  DzPolygon3Now(3, triangle, kGreen);
+  DzSetProjectionMode(DZ_PROJ_PERSPECTIVE);
+  const std::vector<DzVector> v = Vertices();
+  ASSERT_EQ(v.size(), 5u);
+  EXPECT_NEAR(v[0].z, 50, 1e-3);
+  EXPECT_NEAR(v[1].z, 50, 1e-3);
+  EXPECT_NEAR(v[2].z, 70, 1e-3);
+  EXPECT_EQ(DzGetCapture()->faceCount, 1 + 2);
+}
+
+}  // namespace
