@@ -2,7 +2,9 @@
 // a frame from setting the animation time to the end of the flush (no wait, no blit),
 // with its scenery, reported as the median and the worst over every frame of the
 // animation; the time its loading takes with its field (parsed anew: the field is given
-// back after each play) and the time its preparation takes.
+// back after each play) and the time its preparation takes. Also, per articulated model of
+// the show, what one pass costs before anything is drawn: blending every node between two
+// states and composing the tree (playback does this twice a frame per object).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "anim/anim.h"
 #include "cache/cache.h"
+#include "dynamodel/dynamodel.h"
 #include "platform/headless.h"
 #include "shell/shell.h"
 
@@ -70,7 +73,32 @@ void PlayAnimation(benchmark::State& state, const char* name, int bits) {
   state.counters["prepare_ms"] = prepares[prepares.size() / 2];
 }
 
+const char* const kModels[] = {"jet.dyn", "airliner.dyn", "trainer.dyn", "helicopter.dyn"};
+
+void PoseModel(benchmark::State& state, const char* name) {
+  static ArDynModel model;
+  std::string path = std::string(CONTRAIL_SHOW_DATA) + "/" + name;
+  if (ArShareLoadDynamodel(&model, path.c_str()) != 1) {
+    state.SkipWithError("the model does not load");
+    return;
+  }
+  const DzPosAtt pose = {{0, 100, 0}, {0x1000, 0x0400, 0x0800}};
+  float blend = 0;
+  for (auto _ : state) {
+    blend = blend >= 0.99f ? 0.0f : blend + 0.013f;
+    ArDynBlendStates(&model, -1, 0, 1, blend);
+    ArDynCompose(&model, &pose);
+    benchmark::DoNotOptimize(model.root->world);
+  }
+  state.counters["nodes"] = model.nodeCount;
+  ArShareFreeDynamodel(&model);
+}
+
 int Register() {
+  for (const char* name : kModels)
+    benchmark::RegisterBenchmark((std::string("pose/") + name).c_str(),
+                                 [name](benchmark::State& state) { PoseModel(state, name); })
+        ->Unit(benchmark::kMicrosecond);
   for (int bits : {8, 16})
     for (const char* name : kShow)
       benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(bits) + "bit").c_str(),

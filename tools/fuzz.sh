@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers on)
 # and runs each for SECONDS (default 60) on a copy of its seed corpus.
-#   tools/fuzz.sh [SECONDS] [TARGET...]      targets: surf mpa pict terrain field
+#   tools/fuzz.sh [SECONDS] [TARGET...]      targets: surf mpa pict terrain field dynamodel
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(surf mpa pict terrain field)
+[ ${#targets[@]} -eq 0 ] && targets=(surf mpa pict terrain field dynamodel)
 
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONTRAIL_FUZZ=ON >/dev/null
@@ -21,6 +21,7 @@ for target in "${targets[@]}"; do
     pict) cp tests/data/pict/* "$corpus"/; cp data/*.pct "$corpus"/ 2>/dev/null || true ;;
     terrain) cp tests/data/terrain/* "$corpus"/; cp data/*.ter "$corpus"/ 2>/dev/null || true ;;
     field) cp tests/data/field/*.fld "$corpus"/; cp data/*.fld "$corpus"/ 2>/dev/null || true ;;
+    dynamodel) cp tests/data/dynamodel/*.dyn "$corpus"/; cp data/*.dyn "$corpus"/ 2>/dev/null || true ;;
   esac
   dict=()
   [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="$PWD/tests/fuzz/$target.dict")

@@ -1,11 +1,12 @@
 // The animation runtime: motion-path animation files loaded into animation records,
 // their paths evaluated tick by tick into frame tables, and played frame by frame with
 // cameras, zoom, light, scenery, shadows, objects and smoke trails. Calls files/, cache/,
-// field/, surf/, render/, draw2d/ and display/ (frame pacing, blit). The steps of
-// loading, evaluation and playback that only this folder calls are in anim_internal.h.
+// field/, dynamodel/, surf/, render/, draw2d/ and display/ (frame pacing, blit). The steps
+// of loading, evaluation and playback that only this folder calls are in anim_internal.h.
 #pragma once
 
 #include "display/display.h"
+#include "dynamodel/dynamodel.h"
 #include "field/field.h"
 #include "math/math.h"
 #include "surf/surf.h"
@@ -119,6 +120,7 @@ struct ArObject {
   int shapeKind;
   char shapeName[256];
   DzSurfModel surf;  // the shape when shapeKind is AR_SHAPE_SURF
+  ArDynModel dyn;    // the shape when shapeKind is AR_SHAPE_DYNAMODEL
   DzPosAtt initialPose;
   int initialState;
   int segmentCount;

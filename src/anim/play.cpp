@@ -130,6 +130,7 @@ void ArUnloadAnimation(ArAnimation* animation) {
     // Every object that holds a shape counted one user in the cache when it was loaded,
     // inactive ones and repeated names included, so each releases once.
     if (object->shapeKind == AR_SHAPE_SURF) ArShareFreeSurf(&object->surf);
+    if (object->shapeKind == AR_SHAPE_DYNAMODEL) ArShareFreeDynamodel(&object->dyn);
     DzFree(object->segments);
     DzFree(object->frames);
     FreeTrails(object);
@@ -245,17 +246,34 @@ int ArGetZoom(float* zoomX, float* zoomY, const ArAnimation* animation, int inde
   return 1;
 }
 
+// An articulated shape takes its nodes' poses from the object's current state pair before
+// each pass: nodes that lack a state keep the pose they had.
+static void PoseShape(ArObject* object) {
+  ArDynBlendStates(&object->dyn, -1, object->stateA, object->stateB, object->stateBlend);
+}
+
 void ArDrawShadows(ArAnimation* animation) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
-    if (object->active && object->shapeKind == AR_SHAPE_SURF) DzDrawSurfShadow(&object->surf, &object->currentPose);
+    if (!object->active) continue;
+    if (object->shapeKind == AR_SHAPE_SURF) DzDrawSurfShadow(&object->surf, &object->currentPose);
+    if (object->shapeKind == AR_SHAPE_DYNAMODEL) {
+      PoseShape(object);
+      ArDynDrawShadow(&object->dyn, &object->currentPose);
+    }
   }
 }
 
+// Articulated shapes are queued face by face, so that their parts' faces interleave by depth.
 void ArDrawObjects(ArAnimation* animation) {
   for (int i = 0; i < animation->objectCount; ++i) {
     ArObject* object = &animation->objects[i];
-    if (object->active && object->shapeKind == AR_SHAPE_SURF) DzQueueSurf(&object->surf, &object->currentPose);
+    if (!object->active) continue;
+    if (object->shapeKind == AR_SHAPE_SURF) DzQueueSurf(&object->surf, &object->currentPose);
+    if (object->shapeKind == AR_SHAPE_DYNAMODEL) {
+      PoseShape(object);
+      ArDynDrawFaces(&object->dyn, &object->currentPose);
+    }
   }
 }
 

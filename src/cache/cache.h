@@ -2,7 +2,8 @@
 // hands out reference-counted copies of its record (the copies share the record's arrays),
 // and packages, the inline texts a file carries under a name, visible only while that
 // file loads. Calls files/ (line sources, path rule), surf/, pict/, terrain/ and memory/
-// (DzAlloc). Kinds whose loaders live above the cache (fields) register their row here.
+// (DzAlloc). Kinds whose loaders live above the cache (fields, articulated models) register
+// their row here.
 // Render thread only: the registry and the scope stack are plain globals without locks.
 #pragma once
 
@@ -74,6 +75,10 @@ struct ArPackageScope {
 
 // What the registry needs of a resource kind: its loaders, its release, and same(), which
 // tells whether two records are copies of one loaded resource by the arrays they share.
+// A kind whose users each hold a part of the record alone (the node tree of an articulated
+// model) also gives copy (a user's own copy of a registered record: 1, or 0 when memory
+// runs out), releaseCopy (frees what a user's copy holds alone) and enter (called once as
+// a record enters the registry); they are null for kinds whose records are plain copies.
 struct ArShareKind {
   int kind;         // registry kind code
   int packageKind;  // what a package built as this kind records
@@ -81,6 +86,9 @@ struct ArShareKind {
   int (*loadLines)(ArShareRecord* record, const char* const* lines);
   void (*release)(ArShareRecord* record);
   int (*same)(const ArShareRecord* a, const ArShareRecord* b);
+  int (*copy)(ArShareRecord* out, const ArShareRecord* in);
+  void (*releaseCopy)(ArShareRecord* record);
+  void (*enter)(ArShareRecord* record);
 };
 
 // --- share switch ----------------------------------------------------------------------------------
@@ -122,6 +130,9 @@ int ArRegisterShareKind(const ArShareKind* row);
 int ArShareLoad(int kind, ArShareRecord* record, const char* path);
 void ArShareFree(int kind, ArShareRecord* record);
 int ArPackageBuild(int kind, ArShareRecord* record, const char* name);
+// Counts one more user of the registered resource that record is a copy of. 1, or 0 when
+// the registry does not hold it.
+int ArShareAddUser(int kind, const ArShareRecord* record);
 
 // --- packages ------------------------------------------------------------------------------------------
 // 1, or 0 when no memory for the scope.

@@ -73,9 +73,10 @@ static int SameTerrain(const ArShareRecord* a, const ArShareRecord* b) {
 // One row per kind whose loader lies below the cache; kinds from above are registered.
 // A kind without a row loads nothing (result 0).
 static const ArShareKind shareKinds[] = {
-    {AR_SHARE_SURF, AR_PACKAGE_SURF, LoadSurfFile, LoadSurfLines, ReleaseSurf, SameSurf},
-    {AR_SHARE_PICT, AR_PACKAGE_PICT, LoadPictFile, LoadPictLines, ReleasePict, SamePict},
-    {AR_SHARE_TERRMESH, AR_PACKAGE_TERRMESH, LoadTerrainFile, LoadTerrainLines, ReleaseTerrain, SameTerrain},
+    {AR_SHARE_SURF, AR_PACKAGE_SURF, LoadSurfFile, LoadSurfLines, ReleaseSurf, SameSurf, nullptr, nullptr, nullptr},
+    {AR_SHARE_PICT, AR_PACKAGE_PICT, LoadPictFile, LoadPictLines, ReleasePict, SamePict, nullptr, nullptr, nullptr},
+    {AR_SHARE_TERRMESH, AR_PACKAGE_TERRMESH, LoadTerrainFile, LoadTerrainLines, ReleaseTerrain, SameTerrain, nullptr,
+     nullptr, nullptr},
 };
 
 // The rows registered from above, one per remaining kind code. Render thread only.
@@ -130,16 +131,27 @@ static ArShareEntry* FindByKey(int kind, const char* key, int withPackages) {
   return nullptr;
 }
 
-// A new entry with one user at the head of the list; null when memory runs out, and the
-// record then stays its caller's alone.
-static ArShareEntry* AddEntry(int kind, const char* key, const ArShareRecord* record, int fromPackage) {
+// A user's record copied from a registered one: the kind's own copy, or the plain record.
+static int CopyRecord(const ArShareKind* row, ArShareRecord* out, const ArShareRecord* in) {
+  if (row->copy) return row->copy(out, in);
+  *out = *in;
+  return 1;
+}
+
+// A new entry with one user (the record's holder) at the head of the list; null when
+// memory runs out, and the record then stays its caller's alone.
+static ArShareEntry* AddEntry(const ArShareKind* row, const char* key, ArShareRecord* record, int fromPackage) {
+  if (row->enter) row->enter(record);
   ArShareEntry* entry = static_cast<ArShareEntry*>(DzAlloc(sizeof(ArShareEntry)));
   if (!entry) return nullptr;
   memset(entry, 0, sizeof *entry);
+  if (!CopyRecord(row, &entry->data, record)) {
+    DzFree(entry);
+    return nullptr;
+  }
   entry->refCount = 1;
   strcpy(entry->path, key);
-  entry->kind = kind;
-  entry->data = *record;
+  entry->kind = row->kind;
   entry->fromPackage = fromPackage;
   entry->serial = nextSerial++;
   entry->next = registryHead;
@@ -166,12 +178,12 @@ int ArShareLoad(int kind, ArShareRecord* record, const char* path) {
 
   ArShareEntry* entry = FindByKey(kind, key, 0);
   if (entry) {
+    if (!CopyRecord(row, record, &entry->data)) return 0;
     entry->refCount++;
-    *record = entry->data;
     return 1;
   }
   if (!row->loadFile(record, key)) return 0;
-  AddEntry(kind, key, record, 0);
+  AddEntry(row, key, record, 0);
   return 1;
 }
 
@@ -184,26 +196,40 @@ void ArShareFree(int kind, ArShareRecord* record) {
   ArShareEntry** link = &registryHead;
   for (ArShareEntry* entry = registryHead; entry; link = &entry->next, entry = entry->next) {
     if (entry->kind != kind || !row->same(&entry->data, record)) continue;
-    if (--entry->refCount > 0) return;
-    row->release(&entry->data);
-    *link = entry->next;
-    DzFree(entry);
+    if (--entry->refCount == 0) {
+      row->release(&entry->data);
+      *link = entry->next;
+      DzFree(entry);
+    }
+    if (row->releaseCopy) row->releaseCopy(record);
     return;
   }
   row->release(record);
 }
 
+int ArShareAddUser(int kind, const ArShareRecord* record) {
+  const ArShareKind* row = FindKind(kind);
+  if (!row || !record) return 0;
+  for (ArShareEntry* entry = registryHead; entry; entry = entry->next) {
+    if (entry->kind != kind || !row->same(&entry->data, record)) continue;
+    entry->refCount++;
+    return 1;
+  }
+  return 0;
+}
+
 // A package keeps its build only while the build's entry is registered: once the last user
-// has released it, its arrays are gone and the next build parses the lines again. With the
-// share switch off, every build is its own unshared parse.
+// has released it, its arrays are gone and the next build parses the lines again. The
+// package's record is the entry's own, so later builds copy from what the entry holds. With
+// the share switch off, every build is its own unshared parse.
 int ArPackageBuild(int kind, ArShareRecord* record, const char* name) {
   const ArShareKind* row = FindKind(kind);
   ArPackage* package = ArFindPackage(name);
   if (!row || !package) return 0;
   if (shareSwitch == 1 && package->builtKind == row->packageKind &&
       IsRegistered(package->entry, package->entrySerial)) {
+    if (!CopyRecord(row, record, &package->built)) return 0;
     package->entry->refCount++;
-    *record = package->built;
     return 1;
   }
 
@@ -213,10 +239,10 @@ int ArPackageBuild(int kind, ArShareRecord* record, const char* name) {
   // Whatever was built before is forgotten; its entry stays with its users.
   package->builtKind = AR_PACKAGE_NONE;
   package->entry = nullptr;
-  ArShareEntry* entry = AddEntry(kind, packageKey, record, 1);
+  ArShareEntry* entry = AddEntry(row, packageKey, record, 1);
   if (!entry) return 1;  // loaded but unshared: not reused by later builds
   package->builtKind = row->packageKind;
-  package->built = *record;
+  package->built = entry->data;
   package->entry = entry;
   package->entrySerial = entry->serial;
   return 1;

@@ -51,7 +51,7 @@ int SameField(const ArShareRecord* a, const ArShareRecord* b) {
 }
 
 const ArShareKind kFieldKind = {AR_SHARE_FIELD, AR_PACKAGE_FIELD, LoadFieldFile, LoadFieldLines, ReleaseField,
-                                SameField};
+                                SameField, nullptr, nullptr, nullptr};
 
 // Registering twice is harmless: the cache accepts the same row again.
 bool Registered() { return ArRegisterShareKind(&kFieldKind) == 1; }

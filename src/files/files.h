@@ -1,7 +1,8 @@
 // Text-file reading shared by every loader: the stack of line sources (files and
 // in-memory line lists), the word splitter, keyword matching, upper-casing, the path
 // rule and path splitting, and the block pool for temporary parse lists.
-// Calls memory/ (DzAlloc, DzFree). Render thread only: nothing here is thread-safe.
+// Calls memory/ (DzAlloc, DzFree) and the platform seam (opening files). Render thread
+// only: nothing here is thread-safe.
 #pragma once
 
 #include <cstdio>

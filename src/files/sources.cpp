@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "memory/memory.h"
+#include "platform/platform.h"
 
 // --- source stack ------------------------------------------------------------------------------------
 // The bottom element is permanent and always DZ_SOURCE_NONE, so reading with nothing pushed ends at
@@ -83,7 +84,7 @@ FILE* DzOpenSource(const char* name) {
   char path[256];
   if (!name || strlen(name) >= sizeof path) return nullptr;
   DzNormalizePath(path, name);
-  FILE* file = fopen(path, "r");
+  FILE* file = PfOpenRegularFile(path);
   if (!file) return nullptr;
   if (!DzPushSource()) {
     fclose(file);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Results: 1 on success, 0 on failure, unless the line says otherwise.
 
@@ -106,6 +107,10 @@ void PfLowerThreadPriority(PfThread thread);
 void PfWaitThread(PfThread thread);
 
 // --- system -------------------------------------------------------------------------------
+// Opens a regular file for reading as text: null when it is missing, unreadable or not a
+// regular file (a directory, a device, a FIFO), without ever waiting on such a file to be
+// opened. The caller closes the stream.
+FILE* PfOpenRegularFile(const char* path);
 // The separator between a directory and a name in the system's own paths.
 #ifdef _WIN32
 #define PF_PATH_SEPARATOR "\\"

@@ -1,6 +1,8 @@
 // Services that do not depend on the backend: the wall clock, processor time, the system
 // directory, the message box (a line on the standard error stream) and the immediate exit.
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <stdio.h>
 #include <string.h>
@@ -40,6 +42,22 @@ uint32_t PfWallMillis() {
   long long ms = (now.tv_sec - sys.start.tv_sec) * 1000LL +
                  (now.tv_nsec - sys.start.tv_nsec) / 1000000LL;
   return static_cast<uint32_t>(ms);
+}
+
+FILE* PfOpenRegularFile(const char* path) {
+  if (!path) return nullptr;
+  // Not blocking: a FIFO without a writer would otherwise hold the opening thread for good.
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "r");
+  if (!file) close(fd);
+  return file;
 }
 
 uint32_t PfProcessCpuMs() {

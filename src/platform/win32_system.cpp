@@ -3,6 +3,7 @@
 // the system directory and the millisecond clock since the process started.
 #include "platform/win32.h"
 
+#include <io.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -121,6 +122,21 @@ uint32_t PfMillis() {
 void PfSleep(uint32_t ms) { Sleep(ms); }
 
 void PfSpin() { SwitchToThread(); }
+
+FILE* PfOpenRegularFile(const char* path) {
+  if (!path) return nullptr;
+  // Devices such as CON or NUL open as files: only what the file system calls a plain file
+  // is taken.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+    return nullptr;
+  FILE* file = fopen(path, "r");
+  if (file && GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != FILE_TYPE_DISK) {
+    fclose(file);
+    return nullptr;
+  }
+  return file;
+}
 
 uint32_t PfProcessCpuMs() {
   FILETIME created, ended, kernel, user;

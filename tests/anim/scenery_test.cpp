@@ -43,6 +43,20 @@ TEST(SceneryStatement, FieldFileBesideTheAnimation) {
   EXPECT_EQ(ArShareRefCount(AR_SHARE_FIELD, Data("main.fld").c_str()), 0);
 }
 
+// The field's text is a package of the animation file; its FIL names resolve beside that
+// file, not in the current directory.
+TEST(SceneryStatement, PackagedFieldNamesFilesBesideTheAnimation) {
+  static ArAnimation animation;
+  DzField field = {};
+  ASSERT_EQ(ArLoadMPAFile(&animation, &field, Data("packaged.mpa").c_str()), 1);
+  EXPECT_STREQ(animation.fieldName, "inline.fld");
+  EXPECT_EQ(field.terrainCount, 1);
+  EXPECT_EQ(ArShareRefCount(AR_SHARE_TERRMESH, Data("hill.ter").c_str()), 1);
+  ArUnloadAnimation(&animation);
+  ArShareFreeField(&field);
+  EXPECT_EQ(ArShareRefCount(AR_SHARE_TERRMESH, Data("hill.ter").c_str()), 0);
+}
+
 TEST(SceneryStatement, PackageFirstAndFailuresKeepTheName) {
   Loaded packaged({"MOTIONPATH", "PCK main.fld 2", "FIELD", "SKY 1 2 3", "FLD main.fld", "END"});
   ASSERT_EQ(packaged.result, 1);

@@ -2,6 +2,7 @@
 // determinism across runs, and the command line's errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -153,6 +154,23 @@ TEST(HeadlessRun, LargeWindowsAreFilledToTheirHeight) {
     EXPECT_FALSE(black(left, row.height / 2)) << "the picture's first column";
     EXPECT_TRUE(black(left - 1, row.height / 2)) << "the band left of the picture";
     EXPECT_TRUE(black(left + row.pictureWidth, row.height / 2)) << "the band right of the picture";
+  }
+}
+
+// A FIFO (or any file that is not a regular file) in place of a show file fails like a
+// missing file instead of holding the program in its open for good: as the animation it
+// is the load error; as a model (the take-off's jet) the first animation fails on it.
+TEST(HeadlessRun, AFifoInPlaceOfAShowFileFailsInsteadOfHanging) {
+  for (const char* name : {"zero_a1.mpa", "jet.srf"}) {
+    SCOPED_TRACE(name);
+    std::string data = FreshDir(std::string("fifo_show_") + name);
+    ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+    const std::string fifo = data + "/" + name;
+    ASSERT_EQ(unlink(fifo.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string err;
+    EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "2"}, &err), 1) << err;
+    EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
   }
 }
 

@@ -145,16 +145,21 @@ TEST(Show, EveryAnimationShowsItsAircraftSmokeAndGrid) {
     EXPECT_TRUE(seen[ColorValue(fb, field->ground) & 0x7FFF]) << "no ground";
     std::vector<DzColor> scenery;
     PictureColours(*field, &scenery);
-    int shown = 0;
-    for (DzColor c : scenery) shown += seen[ColorValue(fb, c) & 0x7FFF] ? 1 : 0;
-    EXPECT_GT(shown, 0) << "none of the airfield's pictures seen";
+    int picturesShown = 0;
+    for (DzColor c : scenery) picturesShown += seen[ColorValue(fb, c) & 0x7FFF] ? 1 : 0;
+    EXPECT_GT(picturesShown, 0) << "none of the airfield's pictures seen";
 
     for (int i = 0; i < animation->objectCount; ++i) {
       const ArObject& object = animation->objects[i];
-      if (object.shapeKind == AR_SHAPE_SURF) {
+      // An articulated shape is seen by its body, the SURF part at its root.
+      const DzSurfModel* surf = object.shapeKind == AR_SHAPE_SURF ? &object.surf
+                                : object.shapeKind == AR_SHAPE_DYNAMODEL && object.dyn.root->kind == AR_DYN_SURF
+                                    ? &object.dyn.root->surf
+                                    : nullptr;
+      if (surf) {
         bool shown = false;
-        for (int f = 0; f < object.surf.faceCount && !shown; ++f) {
-          DzColor c = object.surf.faces[f].colour;
+        for (int f = 0; f < surf->faceCount && !shown; ++f) {
+          DzColor c = surf->faces[f].colour;
           if (!Grey(c) && AnyLitFrom(seen, c)) shown = true;
         }
         EXPECT_TRUE(shown) << "object " << i << " (" << object.shapeName << ") never seen";

@@ -1,6 +1,6 @@
 // libFuzzer target for the TERRMESH loader: arbitrary bytes, cut into lines at '\n', go to
 // DzLoadTerrainLines. A terrain that loads must hold a box that spans its grid and finite
-// normals, is queued into the render list from above and from inside its box and flushed,
+// normals (or, without NBL, no grid at all), is queued into the render list from above and from inside its box and flushed,
 // and answers both queries over a line of points; nothing may crash, hang or leak. Seed
 // corpus: tests/data/terrain/ and data/*.ter.
 #include <cmath>
@@ -17,10 +17,12 @@ namespace {
 bool Finite(const DzVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void CheckTerrain(const DzTerrain& t) {
-  if (t.nx < 0 || t.nz < 0 || !t.points) __builtin_trap();
+  if (t.nx < 0 || t.nz < 0) __builtin_trap();
   for (const DzVector& corner : t.corners)
     if (!Finite(corner)) __builtin_trap();
-  const long points = long(t.nx + 1) * (t.nz + 1);
+  // Without NBL a terrain has no grid at all.
+  if (!t.points && (t.nx > 0 || t.nz > 0)) __builtin_trap();
+  const long points = t.points ? long(t.nx + 1) * (t.nz + 1) : 0;
   for (long p = 0; p < points; p++) {
     const DzTerrainPoint& point = t.points[p];
     if (point.height < t.corners[0].y || point.height > t.corners[7].y) __builtin_trap();

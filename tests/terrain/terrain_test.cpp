@@ -130,6 +130,16 @@ TEST(TerrainLoad, EdgeCasesOfTheFormat) {
   EXPECT_VEC(sized.terrain.corners[7], (DzVector{100, 0, 100}));
   EXPECT_VEC(sized.terrain.corners[0], (DzVector{0, 0, 0}));
 
+  // Without NBL there is no grid: nothing to draw, no point is over it.
+  Loaded bare({"TERRMESH", "TMS 10 0", "END"});
+  ASSERT_EQ(bare.result, 1);
+  EXPECT_EQ(bare.terrain.points, nullptr);
+  const DzPosAtt origin = {{0, 0, 0}, {0, 0, 0}};
+  float height = -1;
+  EXPECT_EQ(DzTerrainHeightAt(&height, 1, 1, &bare.terrain, &origin), 0);
+  EXPECT_EQ(height, 0);
+  EXPECT_EQ(DzDrawTerrain(&bare.terrain, &origin), 0);
+
   // A hill below the floor: the box reaches down to the lowest height.
   Loaded pit({"TERRMESH", "NBL 1 1", "BLO -4", "BLO 3", "END"});
   ASSERT_EQ(pit.result, 1);

@@ -97,7 +97,40 @@ def jet():
     return m
 
 
-def trainer():
+def propeller_blades(m, hub, z, angle):
+    """Two blades about the hub (x, y) in the plane at z, the first at angle (radians)
+    from +x: each a thin panel 1.05 long with a chord of 0.1."""
+    for a in (angle, angle + math.pi):
+        ca, sa = math.cos(a), math.sin(a)
+        tip = (hub[0] + 1.05 * ca, hub[1] + 1.05 * sa)
+        panel(m, (hub[0], hub[1], z + 0.05), (hub[0], hub[1], z - 0.05), (tip[0], tip[1], z + 0.03),
+              (tip[0], tip[1], z - 0.07), 0.05, 0.03, DARK)
+
+
+def main_rotor(m, y):
+    """The mast's four main blades, flat at height y, turning about the y axis."""
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        ca, sa = math.cos(a), math.sin(a)
+        w = 0.18
+        root, tip = 0.3, 5.6
+        pts = [(root * ca - w * sa, y, root * sa + w * ca), (tip * ca - w * sa, y, tip * sa + w * ca),
+               (tip * ca + w * sa, y, tip * sa - w * ca), (root * ca + w * sa, y, root * sa - w * ca)]
+        m.face(pts, DARK, ("dir", (0, 1, 0)))
+        m.face(list(reversed(pts)), DARK, ("dir", (0, -1, 0)))
+
+
+def tail_rotor(m, x, centre, angle):
+    """Two tail-rotor blades at x in the y-z plane about centre (y, z), turning about x."""
+    for a in (angle, angle + math.pi):
+        y, z = centre[0] + 0.75 * math.sin(a), centre[1] + 0.75 * math.cos(a)
+        panel(m, (x, centre[0], centre[1]), (x - 0.07, centre[0], centre[1]), (x, y, z), (x - 0.07, y, z),
+              0.03, 0.02, DARK)
+
+
+def trainer(propeller=True):
+    """propeller=False leaves the blades off (the spinner stays): the articulated trainer
+    carries them as a part of its own."""
     m = Model("propeller trainer")
     band = lambda s: ORANGE if s in (4, 5, 6, 7, 8) else WHITE
     body(m, [(-4.6, 0.12, 0.22, 0.25), (-3.6, 0.3, 0.4, 0.2), (-1.8, 0.48, 0.6, 0.12), (0.0, 0.56, 0.68, 0.08),
@@ -106,10 +139,8 @@ def trainer():
     # Spinner and the two blades of the propeller.
     body(m, [(3.4, 0.3, 0.3, -0.02), (3.8, 0.22, 0.22, -0.02), (4.1, 0.02, 0.02, -0.02)], 10, [RED, RED],
          caps=(False, False))
-    for a in (0.35, 0.35 + math.pi):
-        ca, sa = math.cos(a), math.sin(a)
-        tip = (1.05 * ca, -0.02 + 1.05 * sa)
-        panel(m, (0.0, -0.02, 3.72), (0.0, -0.02, 3.62), (tip[0], tip[1], 3.7), (tip[0], tip[1], 3.6), 0.05, 0.03, DARK)
+    if propeller:
+        propeller_blades(m, (0.0, -0.02, 0.0), 3.67, 0.35)
     canopy(m, -1.2, 1.8, 0.4, 0.46, 0.55, 0.55, frame_col=ORANGE)
     wing_pair(m, [(0.5, 1.5, -0.4, -0.5), (2.4, 1.45, -0.2, -0.38), (4.2, 1.35, 0.05, -0.25), (5.0, 1.2, 0.25, -0.2)],
               0.22, [WHITE, WHITE, ORANGE], tip_col=ORANGE)
@@ -181,7 +212,9 @@ def airliner():
     return m
 
 
-def helicopter():
+def helicopter(rotors=True):
+    """rotors=False leaves the main and tail blades off (mast and hub stay): the
+    articulated helicopter turns them as parts of its own."""
     m = Model("helicopter")
     def pod(s):
         mid = math.cos(2 * math.pi * (s + 0.5) / 12)
@@ -196,22 +229,13 @@ def helicopter():
          caps=(True, False), cap_cols=[RED, RED])
     fin(m, (0.5, -6.9), (0.5, -7.7), (1.9, -7.4), (1.9, -7.95), 0.1, RED)
     wing_pair(m, [(0.1, -6.4, -6.9, 0.6), (1.0, -6.55, -6.95, 0.6)], 0.06, [WHITE])
-    # Tail rotor on the left of the fin, two blades.
-    for a in (0.3, 0.3 + math.pi):
-        y, z = 1.3 + 0.75 * math.sin(a), -7.45 + 0.75 * math.cos(a)
-        panel(m, (-0.15, 1.3, -7.45), (-0.22, 1.3, -7.45), (-0.15, y, z), (-0.22, y, z), 0.03, 0.02, DARK)
-    # Mast, hub and four main blades.
+    # Tail rotor on the left of the fin, two blades; mast, hub and four main blades.
+    if rotors:
+        tail_rotor(m, -0.15, (1.3, -7.45), 0.3)
     m.box((-0.12, 1.05, -0.2), (0.12, 1.45, 0.2), DARK)
     m.box((-0.3, 1.45, -0.3), (0.3, 1.6, 0.3), GREY)
-    for k in range(4):
-        a = math.pi / 4 + k * math.pi / 2
-        ca, sa = math.cos(a), math.sin(a)
-        w = 0.18
-        root, tip = 0.3, 5.6
-        pts = [(root * ca - w * sa, 1.55, root * sa + w * ca), (tip * ca - w * sa, 1.55, tip * sa + w * ca),
-               (tip * ca + w * sa, 1.55, tip * sa - w * ca), (root * ca + w * sa, 1.55, root * sa - w * ca)]
-        m.face(pts, DARK, ("dir", (0, 1, 0)))
-        m.face(list(reversed(pts)), DARK, ("dir", (0, -1, 0)))
+    if rotors:
+        main_rotor(m, 1.55)
     nav_lights(m, 1.03, 0.2, 0.0, size=0.07)
     lamp(m, (0, 1.58, -7.55), 0.08, BEACON)
     # Skids.

@@ -24,10 +24,13 @@ What the show covers, and where (file zero_aN.mpa, N below):
   chase view    4 (a VIR on KRP + KRA over the chaser's shoulder), also c (ahead of and behind
                 the trainers), 1 (behind and beside the jet, by MSR)
   aircraft      jet 1 2 4 6 7 b d   trainer 3 6 c d   glider 8   airliner 5 a   helicopter 9
+  moving parts  jet.dyn 1 (gear and flaps up after lift-off)   airliner.dyn a (gear and flaps
+                down on the approach)   trainer.dyn 3 c (propeller)   helicopter.dyn 9 (rotors)
 """
 
 import math
 
+from articulated import LOOKS_LIKE, spin_keys
 from mpa import Animation, Obj, Smoke, deg, look
 from sim import Simulation
 
@@ -47,7 +50,7 @@ def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
     a steadily approaching or receding aircraft."""
     sim = Simulation(anim)
     length = {"airliner.srf": 40.0, "jet.srf": 15.0, "trainer.srf": 10.0, "glider.srf": 15.0,
-              "helicopter.srf": 13.0}[obj.shape]
+              "helicopter.srf": 13.0}[LOOKS_LIKE.get(obj.shape, obj.shape)]
     keys = []
     for t in times:
         p = sim.pose(obj.index, t)[0]
@@ -93,7 +96,8 @@ def centre_line(anim, obj, every=2.0, window=8.0):
 
 def take_off():
     a = Animation("Take-off")
-    jet = a.add(Obj("jet.srf", pos=(0, 1.2, -1500), note="the jet on the runway line"))
+    jet = a.add(Obj("jet.dyn", pos=(0, 1.2, -1500), note="the jet on the runway line"))
+    jet.states = [(13, 0), (17, 1)]  # gear and flaps come up during the climb-out
     jet.seg(1.5, ("FWD", 0), note="brakes on, afterburner lit")
     jet.seg(8.5, ("ACC", 0, 85), note="take-off run")
     jet.seg(2, ("ACC", 85, 95), ("HPB", 0, deg(10), 0), note="rotate")
@@ -140,12 +144,13 @@ def barrel_roll():
     a = Animation("Barrel roll")
     speed, tilt = 75, math.radians(45)
     roll = (int(65536 * math.sin(tilt)), 0, int(65536 * math.cos(tilt)))
-    t = a.add(Obj("trainer.srf", pos=(0, 300, -1200), note="trainer"))
+    t = a.add(Obj("trainer.dyn", pos=(0, 300, -1200), note="trainer"))
     t.seg(5, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR",) + roll, note="barrel roll to the left")
     t.seg(4, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR", roll[0], 0, -roll[2]), note="barrel roll to the right")
     t.seg(10, ("FWD", speed), ("HPB", deg(40), deg(8), 0), note="climbs away in a gentle turn")
+    t.states = spin_keys(t.duration())
     t.smoking(Smoke(Smoke.TUBE, (235, 235, 235), max_age=8, width=1.5, max_width=7, growth=1.0,
                     offset=(0, 0, -4.5), intervals=[(2, 27)], lod=(2, 60, 2, 250, 3)))
     axis = centre_line(a, t, window=3.5)
@@ -332,7 +337,7 @@ def thermal():
 
 def helicopter():
     a = Animation("Helicopter")
-    h = a.add(Obj("helicopter.srf", pos=(0, 1.56, 0), att=(deg(-50), 0, 0), note="helicopter"))
+    h = a.add(Obj("helicopter.dyn", pos=(0, 1.56, 0), att=(deg(-50), 0, 0), note="helicopter"))
     h.seg(2.5, ("FWD", 0), note="on the pad")
     h.seg(4.5, ("MTL", 0, 14, 0), note="lifts off")
     h.seg(1, ("FWD", 0), note="hovers")
@@ -345,6 +350,7 @@ def helicopter():
     h.seg(11, ("PRC", 0, 3, 42), ("HPB", deg(-150), 0, 0), note="and turns back round the field")
     h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(28)))
     h.seg(2, ("PRC", 0, 3, 42))
+    h.states = spin_keys(h.duration())
     cam = (-26, 30, 32)
     zooms = [(0, 1.5, 1.5), (11, 1.5, 1.5)] + framing(a, h, cam, [17, 20, 23, 26, 29, 32, 35, 38, 41, 44], 200, least=1.5)
     a.fixed_camera(h, cam, zooms=zooms)
@@ -355,7 +361,8 @@ def helicopter():
 def approach():
     a = Animation("Approach")
     glide = deg(-3)
-    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(0, glide, 0), note="airliner on the glide slope"))
+    liner = a.add(Obj("airliner.dyn", pos=(0, 0, 0), att=(0, glide, 0), note="airliner on the glide slope"))
+    liner.states = [(2, 0), (9, 1)]  # gear and flaps come down in the first seconds
     liner.seg(22, ("ACC", 78, 72), note="down the glide slope")
     liner.seg(6, ("ACC", 72, 64), ("HPB", 0, -glide, 0), note="flare: the descent dies away")
     liner.seg(11, ("ACC", 64, 15), note="touchdown and roll-out")
@@ -424,18 +431,20 @@ def circuit():
                 t.seg(2.4, ("FWD", speed), ("HPB", deg(72), 0, 0))
                 t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(-30)))
     start = (-150, alt, -200)
-    first = a.add(Obj("trainer.srf", pos=start, att=(deg(-90), 0, 0), note="the first trainer, on the downwind leg"))
+    first = a.add(Obj("trainer.dyn", pos=start, att=(deg(-90), 0, 0), note="the first trainer, on the downwind leg"))
     lap(first, 2)
+    first.states = spin_keys(first.duration())
     first.smoking(Smoke(Smoke.LINE | Smoke.EDGES, (255, 200, 60), max_age=30, width=3, max_width=9, growth=0.4,
                         offset=(0, 0, -4.5), intervals=[(0, 60)], lod=(1, 150, 2, 600, 4)))
     # The second trainer joins from above and behind, reaching the start of the downwind
     # leg three and a half seconds after the first one's second pass there.
     inbound, join = 16, 28 + 3.5
-    second = a.add(Obj("trainer.srf", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
+    second = a.add(Obj("trainer.dyn", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
                        note="joins later"))
     second.seg(inbound - 2, ("FWD", speed + 5))
     second.seg(2, ("FWD", speed), ("HPB", 0, deg(14), 0), note="levels off on the downwind leg")
     lap(second, 1)
+    second.states = spin_keys(first.duration())
     placed(a, second, join, start)
     second.smoking(Smoke(Smoke.LINE, (80, 220, 255), max_age=25, offset=(0, 0, -4.5), intervals=[(join - 3, 60)],
                          lod=(1, 150, 2, 600, 4)))

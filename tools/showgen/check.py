@@ -17,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import aircraft  # noqa: E402
+import articulated  # noqa: E402
 import animations  # noqa: E402
 from sim import Simulation, rotate, sub  # noqa: E402
 
@@ -82,6 +83,8 @@ def lengths():
         zs = [v[2] for v in m.vertices]
         xs = [v[0] for v in m.vertices]
         out[name] = max(max(zs) - min(zs), max(xs) - min(xs))
+    for name, plain in articulated.LOOKS_LIKE.items():
+        out[name] = out[plain]
     return out
 
 

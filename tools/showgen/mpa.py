@@ -47,7 +47,8 @@ class Obj:
         self.shape, self.pos, self.att, self.window, self.note = shape, pos, att, window, note
         self.segments = []
         self.smoke = []
-        self.states = []
+        self.states = []  # state keys (time, state), for articulated shapes
+        self.initial_state = 0
         self.index = None
 
     def seg(self, seconds, move=None, turn=None, note=None):
@@ -71,6 +72,10 @@ class Obj:
             out.append("TIM %g %g" % self.window)
         out.append("INP %g %g %g" % tuple(self.pos))
         out.append("INA %d %d %d" % tuple(self.att))
+        if self.initial_state:
+            out.append("INS %d" % self.initial_state)
+        for t, state in self.states:
+            out.append("STA %g %d" % (t, state))
         for k, smoke in enumerate(self.smoke):
             out.extend(smoke.lines(k + 1))
         for seconds, move, turn, note in self.segments:

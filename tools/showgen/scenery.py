@@ -194,15 +194,16 @@ TERRAINS = {
     "hills_w.ter": Terrain("rolling hills", 8, 12, 450.0,
                            bumps([(0.3, 0.25, 0.18, 260), (0.65, 0.55, 0.2, 320), (0.35, 0.8, 0.15, 200),
                                   (0.8, 0.2, 0.15, 150)])),
-    # North, beyond every flight: a long ridge.
-    "ridge_n.ter": Terrain("a ridge", 14, 3, 500.0, lambda u, v: 420 * math.sin(math.pi * v) *
+    # North, beyond every flight and far enough that a camera zoomed on the runway does not
+    # fill its picture with it: a long ridge, six cells deep so that its slopes look round.
+    "ridge_n.ter": Terrain("a ridge", 14, 6, 500.0, lambda u, v: 420 * math.sin(math.pi * v) *
                            (0.75 + 0.25 * math.sin(5 * u))),
     # East: low hills.
     "hills_e.ter": Terrain("low hills", 6, 10, 450.0,
                            bumps([(0.4, 0.3, 0.2, 180), (0.6, 0.7, 0.22, 220)])),
 }
 # Where each patch lies (its grid corner); none of them is turned.
-TERRAIN_PLACES = [("hills_w.ter", (-6500.0, 0.0, -2700.0)), ("ridge_n.ter", (-3500.0, 0.0, 5400.0)),
+TERRAIN_PLACES = [("hills_w.ter", (-6500.0, 0.0, -2700.0)), ("ridge_n.ter", (-3500.0, 0.0, 6800.0)),
                   ("hills_e.ter", (2800.0, 0.0, -2200.0))]
 
 
