@@ -150,5 +150,7 @@ void PfReportFailure(const char* line);
 int PfRunFailed();
 
 // --- stills ---------------------------------------------------------------------------------
-// File formats of a still of the show (the image writers' numbers, and PNG).
+// File formats of a still of the show: pictures (the image writers' numbers, and PNG),
+// and the exports of what the frame draws: an EPS page, a VRML 1.0 scene, a SURF model.
 enum { PF_STILL_TIFF = 0, PF_STILL_BMP = 1, PF_STILL_PPM = 2, PF_STILL_PNG = 3 };
+enum { PF_STILL_EPS = 4, PF_STILL_VRML = 5, PF_STILL_SURF = 6 };

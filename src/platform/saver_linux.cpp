@@ -206,13 +206,15 @@ PfHeadlessConfig HeadlessConfig(const PfSaverOptions& options) {
   return config;
 }
 
-// --snapshot: the program draws the still into a temporary file beside the asked one,
-// which takes its place only when it was written whole; nothing half-written is left.
+// --snapshot and --export: the program draws the still into a temporary file beside the
+// asked one, which takes its place only when it was written whole; nothing half-written
+// is left.
 int Snapshot(const PfSaverOptions& options) {
-  const char* file = options.snapshotFile;
+  const char* file = options.snapshotFile ? options.snapshotFile : options.exportFile;
   std::string temporary = std::string(file) + ".XXXXXX";
   // The library keeps file names in 256-byte buffers.
-  if (temporary.size() >= 256) return Complain(2, "--snapshot: \"%s\" is too long a name", file);
+  if (temporary.size() >= 256)
+    return Complain(2, "%s: \"%s\" is too long a name", options.snapshotFile ? "--snapshot" : "--export", file);
   int fd = mkstemp(temporary.data());
   if (fd < 0) return Complain(2, "cannot write \"%s\": %s", file, strerror(errno));
   const mode_t mask = umask(0);
