@@ -46,6 +46,8 @@ constexpr uint32_t kResizeSettleMs = 300;
 // How often a window that is not ours is checked for having gone away.
 constexpr uint32_t kAliveCheckMs = 1000;
 constexpr int kPollMs = 50;
+// The longest data directory path taken: 255 characters less room for a file name.
+constexpr size_t kMaxDataPath = 200;
 
 int instanceToken;
 
@@ -273,6 +275,12 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
     if (options.dataDir) return Complain(2, "data directory \"%s\" not found", options.dataDir);
     return Complain(2, "no data directory: neither %s nor %s exists (use --data DIR)",
                     CONTRAIL_DATA_DIR, CONTRAIL_BUILD_DATA_DIR);
+  }
+  // The library's paths hold 255 characters: a longer directory would be cut and the show
+  // looked for somewhere else entirely. The margin leaves room for the names in it.
+  if (data.size() > kMaxDataPath) {
+    return Complain(2, "the data directory's path is %zu characters long; at most %zu are taken: %s", data.size(),
+                    kMaxDataPath, data.c_str());
   }
   PfSetSystemDirectory(data.c_str());
   PfSetFramePeriodUs(static_cast<uint32_t>(options.delayUs));
