@@ -26,6 +26,8 @@ enum {
   AR_MAX_STRANDS = 8,
   AR_DEPENDENCY_DEPTH = 32,
 };
+// The most frame-table memory one animation may take (bytes); preparing a longer one fails.
+constexpr size_t AR_PREPARE_BUDGET = size_t(64) << 20;
 
 // Move and turn modes of a path segment.
 enum { AR_FWD, AR_ACC, AR_PRC, AR_MTL, AR_MTR, AR_MTS, AR_MSR, AR_KRP, AR_PRL };
@@ -168,6 +170,9 @@ const char* ArLoadDiagnostic();
 
 // --- preparation ----------------------------------------------------------------------------------------
 int ArPrepareAnimation(ArAnimation* animation);
+// Why the last preparation failed, for a person (it also fails, without a reason of its
+// own, when the stop request is set).
+const char* ArPrepareDiagnostic();
 int ArFreeFrameTables(ArAnimation* animation);
 
 // --- playback ----------------------------------------------------------------------------------------------

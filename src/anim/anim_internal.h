@@ -15,6 +15,9 @@ int ArLoadMpaObj(ArAnimation* animation);
 int ArLoadMpaPath(ArAnimation* animation);
 
 // --- path evaluation ---------------------------------------------------------------------------------
+// A function that preparation calls each time it looks at the stop request (for tests that
+// need a slow preparation); null for none.
+void ArSetPreparationProbe(void (*probe)());
 // Evaluates the object's path up to tick (its dependencies first, depth deep at most).
 int ArComputeObjectTo(ArAnimation* animation, int object, int tick, int depth);
 int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int object, int tick);

@@ -46,18 +46,6 @@ static void* ZeroedArray(size_t count, size_t size) {
 
 const char* ArLoadDiagnostic() { return diagnostic; }
 
-// Numbers as the standard conversions read them (the leading number of the word, 0 when
-// there is none), but without their undefined results on overflow: integers saturate.
-static int WordInt(const char* word) {
-  errno = 0;
-  long v = strtol(word, nullptr, 10);
-  if (v > 2147483647L) return 2147483647;
-  if (v < -2147483647L - 1) return -2147483647 - 1;
-  return int(v);
-}
-
-static float WordFloat(const char* word) { return float(strtod(word, nullptr)); }
-
 // One statement of a block: the words of a line and the index of the keyword it starts
 // with. Lines without words are passed over.
 struct Statement {
@@ -65,8 +53,16 @@ struct Statement {
   char* words[kTopWords + 1];
   int count;
   int key;
-  float F(int i) const { return WordFloat(words[i]); }
-  int N(int i) const { return WordInt(words[i]); }
+  float F(int i) const { return float(DzWordFloat(words[i])); }
+  int N(int i) const { return DzWordInt(words[i]); }
+  // Whether the statement can run: enough words for its row, none of them a number that is
+  // not finite (a NaN position or an infinite speed would reach every pose).
+  bool Runs(int arguments) const {
+    if (count - 1 < arguments) return false;
+    for (int i = 1; i < count; ++i)
+      if (DzWordNotFinite(words[i])) return false;
+    return true;
+  }
 };
 
 enum { kEndOfText = -1, kUnknown = 0, kMatched = 1 };
@@ -86,7 +82,8 @@ static int NextStatement(Statement* st, int maxWords, const char* const* table) 
 // words after it that the statement needs, and the handler (1 done, 0 failed). A line is
 // matched against the keywords in row order, the first one it begins with winning, and
 // the row's index is the number the diagnostics give. A statement with fewer words than
-// its row asks for fails without running. The one closing row ends the block.
+// its row asks for, or with a number that is not finite, fails without running. The one
+// closing row ends the block.
 template <typename Block>
 struct StatementRow {
   const char* keyword;
@@ -252,7 +249,7 @@ int ArLoadMpaPath(ArAnimation* animation) {
   while (NextStatement(&st, kBlockWords, kPathKeywords.data()) == kMatched) {
     const StatementRow<PathBlock>& row = kPathStatements[st.key];
     // No path statement fails once its words are there.
-    if (st.count - 1 < row.arguments) return 0;
+    if (!st.Runs(row.arguments)) return 0;
     row.run(block, st);
     if (row.closes) return 1;
   }
@@ -501,7 +498,7 @@ int ArLoadMpaObj(ArAnimation* animation) {
   Statement st;
   while (NextStatement(&st, kBlockWords, kObjectKeywords.data()) == kMatched) {
     const StatementRow<ObjectBlock>& row = kObjectStatements[st.key];
-    if (st.count - 1 < row.arguments || !row.run(block, st)) {
+    if (!st.Runs(row.arguments) || !row.run(block, st)) {
       snprintf(diagnostic, sizeof diagnostic, "ArLoadMpaObj(1) %d", st.key);
       break;
     }
@@ -644,7 +641,7 @@ int ArLoadMPALoop(ArAnimation* animation, DzField* field) {
       return 0;
     }
     const StatementRow<FileBlock>& row = kFileStatements[st.key];
-    const int ok = st.count - 1 >= row.arguments && row.run(block, st);
+    const int ok = st.Runs(row.arguments) && row.run(block, st);
     if (row.closes) return ok;
     // A failing statement is skipped.
     if (!ok) snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(3)-%d", st.key);

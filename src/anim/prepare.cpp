@@ -2,6 +2,7 @@
 // evaluation of every move and turn mode, following dependencies between objects to a
 // depth of 32. A frame costs one table look-up per object afterwards.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "anim/anim.h"
@@ -11,6 +12,25 @@
 // Ticks a frame table may span: about a week at the default clock. A longer path is a
 // broken file, not an animation, and fails preparation instead of exhausting memory.
 enum { kMaxTableTicks = 1 << 24, kMaxTickMagnitude = 1 << 30 };
+// Ticks evaluated between two looks at the stop request.
+enum { kTicksPerStopCheck = 4096 };
+
+// --- preparation state (render thread) -----------------------------------------------------------
+// The probe called at every look at the stop request (tests slow preparation with it), and
+// the bytes of frame tables the animation being prepared has taken so far.
+static void (*stopProbe)() = nullptr;
+static size_t tableBytes = 0;
+static char diagnostic[160] = "";
+
+const char* ArPrepareDiagnostic() { return diagnostic; }
+
+void ArSetPreparationProbe(void (*probe)()) { stopProbe = probe; }
+
+// True when preparation must give up: the stop request is set.
+static bool Stopping() {
+  if (stopProbe) stopProbe();
+  return ArStopRequested() != 0;
+}
 
 // --- evaluation state (render thread, during ArPrepareAnimation) ----------------------------------
 // Objects whose evaluation is under way. Asking for more ticks of such an object can only
@@ -213,6 +233,7 @@ static int ComputeSegment(ArAnimation* animation, int index, ArSegment* segment,
   }
 
   for (int j = segment->startTick; j <= segment->endTick; ++j) {
+    if ((j - segment->startTick) % kTicksPerStopCheck == kTicksPerStopCheck - 1 && Stopping()) return 0;
     // A boundary tick shared with the previous segment is that segment's, except that a
     // facing segment computes its first tick again.
     if (j < object->lastTick || (j == object->lastTick && segment->turnMode != AR_FCS)) continue;
@@ -227,7 +248,8 @@ static int ComputeSegment(ArAnimation* animation, int index, ArSegment* segment,
 }
 
 // Sets every segment's ticks and allocates the frame table; 0 when the path cannot be
-// laid out (negative durations, a table beyond the limit, no memory).
+// laid out (negative durations, a table beyond the limit, the animation's tables beyond
+// AR_PREPARE_BUDGET, no memory).
 static int LayOut(ArObject* object) {
   object->frames = nullptr;
   object->frameCount = 0;
@@ -244,7 +266,14 @@ static int LayOut(ArObject* object) {
     segment->endTick = int(tick);
   }
   int64_t length = tick - object->startTick + 1;
-  object->frames = static_cast<DzPosAtt*>(DzAlloc(sizeof(DzPosAtt) * size_t(length)));
+  const size_t bytes = sizeof(DzPosAtt) * size_t(length);
+  if (bytes > AR_PREPARE_BUDGET - tableBytes) {
+    snprintf(diagnostic, sizeof diagnostic, "its paths need more than %zu MB of frame tables",
+             size_t(AR_PREPARE_BUDGET >> 20));
+    return 0;
+  }
+  tableBytes += bytes;
+  object->frames = static_cast<DzPosAtt*>(DzAlloc(bytes));
   if (!object->frames) return 0;
   object->frameCount = int(length);
   // Ticks the evaluation never reaches still hold a defined pose.
@@ -255,6 +284,8 @@ static int LayOut(ArObject* object) {
 int ArPrepareAnimation(ArAnimation* animation) {
   // Tables of an earlier, failed preparation are freed here, so that memory stays bounded.
   ArFreeFrameTables(animation);
+  tableBytes = 0;
+  snprintf(diagnostic, sizeof diagnostic, "a path cannot be evaluated");
   for (int i = 0; i < animation->objectCount; ++i) {
     if (!LayOut(&animation->objects[i])) {
       ArFreeFrameTables(animation);
@@ -272,7 +303,7 @@ int ArPrepareAnimation(ArAnimation* animation) {
     ArObject* object = &animation->objects[i];
     if (!object->active || object->segmentCount == 0) continue;
     int last = object->segments[object->segmentCount - 1].endTick;
-    if (!ArComputeObjectTo(animation, i, last, AR_DEPENDENCY_DEPTH)) {
+    if (Stopping() || !ArComputeObjectTo(animation, i, last, AR_DEPENDENCY_DEPTH)) {
       ArFreeFrameTables(animation);
       return 0;
     }

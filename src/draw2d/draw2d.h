@@ -39,6 +39,9 @@ enum { DZ_ALIGN_CENTRE = 0, DZ_ALIGN_LEFT = 1, DZ_ALIGN_RIGHT = 2, DZ_ALIGN_TOP 
 void DzDrawMarker2(DzPoint2 p, int kind, DzColor color);
 void DzDrawText2(DzPoint2 p, const char* text, DzColor color);
 void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color);
+// The reference point of a block's first line (each further line 16 pixels lower) and the
+// number of lines; lines ends with a null entry, and a null lines has none.
+int DzLayoutTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzPoint2* first);
 void DzDrawOutlineBox2(DzPoint2 a, DzPoint2 b, DzColor color);
 void DzDrawClosedPolyline2(int count, const DzPoint2* vertices, DzColor color);
 void DzDrawPolyline2(int count, const DzPoint2* vertices, DzColor color);

@@ -24,26 +24,29 @@ void DzDrawText2(DzPoint2 p, const char* text, DzColor color) {
 }
 
 // Aligned as the DZ_ALIGN_ values say; lines ends with a null entry.
-void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color) {
-  if (!lines) return;
+int DzLayoutTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzPoint2* first) {
   int longest = 0, count = 0;
-  for (; lines[count]; ++count) {
+  for (; lines && lines[count]; ++count) {
     int length = int(strlen(lines[count]));
     if (length > longest) longest = length;
   }
-  int x;
   if (alignH == DZ_ALIGN_LEFT)
-    x = p.x;
+    first->x = p.x;
   else if (alignH == DZ_ALIGN_RIGHT)
-    x = p.x - kCharWidth * longest;
+    first->x = p.x - kCharWidth * longest;
   else
-    x = p.x - (kCharWidth * longest) / 2;
-  int y;
+    first->x = p.x - (kCharWidth * longest) / 2;
   if (alignV == DZ_ALIGN_TOP)
-    y = p.y + 15;
+    first->y = p.y + 15;
   else if (alignV == DZ_ALIGN_BOTTOM)
-    y = p.y - kLineHeight * count;
+    first->y = p.y - kLineHeight * count;
   else
-    y = p.y - (kLineHeight * count) / 2 + 8;
-  for (int k = 0; k < count; ++k, y += kLineHeight) DzDrawText2({x, y}, lines[k], color);
+    first->y = p.y - (kLineHeight * count) / 2 + 8;
+  return count;
+}
+
+void DzDrawTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color) {
+  DzPoint2 at;
+  const int count = DzLayoutTextBlock2(p, lines, alignH, alignV, &at);
+  for (int k = 0; k < count; ++k, at.y += kLineHeight) DzDrawText2(at, lines[k], color);
 }

@@ -106,6 +106,10 @@ double DzWordFloat(const char* word);
 // as a number beyond +-1e9 (or not a number at all, as "nan" does). Larger values are no
 // scene's, and their products overflow floats into infinities that no projection survives.
 int DzWordCoordinate(float* out, const char* word);
+// 1 when the whole word reads as a number that is not finite ("nan", "inf", "-inf",
+// "1e999"): no statement takes such a number. A name that only begins with one ("nan.srf")
+// is no number.
+int DzWordNotFinite(const char* word);
 // Destination must hold at least as many bytes as the source (the buffers are 256); exactly
 // strlen(source) + 1 bytes are written. Source and destination may be the same buffer.
 void DzNormalizePath(char* destination, const char* source);

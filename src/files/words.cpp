@@ -1,6 +1,7 @@
 // Splitting a text line into words in place, keyword matching by prefix, and upper-casing.
 // Words are blank-separated; a double-quoted word may hold blanks (there is no escape).
 // The splitter only writes terminators into the caller's line and never reads past its end.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,6 +91,13 @@ int DzWordInt(const char* word) {
 }
 
 double DzWordFloat(const char* word) { return word ? strtod(word, nullptr) : 0.0; }
+
+int DzWordNotFinite(const char* word) {
+  if (!word) return 0;
+  char* end;
+  const double value = strtod(word, &end);
+  return end != word && *end == '\0' && !std::isfinite(value);
+}
 
 int DzWordCoordinate(float* out, const char* word) {
   const double limit = 1e9;

@@ -5,6 +5,8 @@
 #include "draw2d/draw2d.h"
 #include "pict/pict.h"
 #include "pict/pict_internal.h"
+#include "render/capture_hooks.h"
+#include "render/eps_hooks.h"
 #include "render/image_hooks.h"
 #include "render/node.h"
 #include "render/render.h"
@@ -130,6 +132,8 @@ void DrawPolygon(const DzPictElement& e, const DzFrame& frame, int crossesNear) 
   DzWorkRelease(mark);
 }
 
+void ElementsToEps(const DzEpsHooks* eps, const DzPicture* picture, const DzFrame& frame);
+
 void DrawElements(const DzPicture* picture, const DzFrame& frame, int crossesNear) {
   for (int k = 0; k < picture->count; k++) {
     const DzPictElement& e = picture->elements[k];
@@ -149,30 +153,26 @@ void DrawElements(const DzPicture* picture, const DzFrame& frame, int crossesNea
         break;
     }
   }
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) ElementsToEps(eps, picture, frame);
 }
 
-// The image renderer's copy of the elements within their distance, in eye space: dots
-// point by point, polylines and line pairs segment by segment, a polygon whole (the
-// renderer leaves out outlines of more than 64 points). depthTest is 0 for a picture drawn
-// at once and 1 for a queued one.
-void ElementsToImage(const DzImageHooks* image, const DzPicture* picture, const DzFrame& frame, int depthTest) {
+// The elements within their distance, in eye space, for the outputs beside the frame
+// buffer: dots point by point, polylines and line pairs segment by segment, a polygon
+// whole (in scratch memory, left out when there is none).
+template <typename Dot, typename Line, typename Polygon>
+void ForEachElement(const DzPicture* picture, const DzFrame& frame, Dot dot, Line line, Polygon polygon) {
   for (int k = 0; k < picture->count; k++) {
     const DzPictElement& e = picture->elements[k];
     if (!WithinDistance(e, frame)) continue;
     const int n = e.pointCount;
     switch (e.kind) {
       case DZ_PICT_DOTS:
-        for (int i = 0; i < n; i++) {
-          const DzVector p = ToEye(frame, e.points[i]);
-          image->dot(depthTest, &p, e.colour);
-        }
+        for (int i = 0; i < n; i++) dot(ToEye(frame, e.points[i]), e.colour);
         break;
       case DZ_PICT_POLYLINE:
       case DZ_PICT_PAIRS:
-        for (int i = 0; i + 1 < n; i += e.kind == DZ_PICT_PAIRS ? 2 : 1) {
-          const DzVector a = ToEye(frame, e.points[i]), b = ToEye(frame, e.points[i + 1]);
-          image->line(depthTest, &a, &b, e.colour);
-        }
+        for (int i = 0; i + 1 < n; i += e.kind == DZ_PICT_PAIRS ? 2 : 1)
+          line(ToEye(frame, e.points[i]), ToEye(frame, e.points[i + 1]), e.colour);
         break;
       case DZ_PICT_POLYGON: {
         if (n <= 0) break;
@@ -180,12 +180,37 @@ void ElementsToImage(const DzImageHooks* image, const DzPicture* picture, const 
         DzVector* eye = static_cast<DzVector*>(DzWorkMarkAlloc(&mark, size_t(n) * sizeof(DzVector)));
         if (!eye) break;
         for (int i = 0; i < n; i++) eye[i] = ToEye(frame, e.points[i]);
-        image->polygon(depthTest, n, eye, e.colour);
+        polygon(n, eye, e.colour);
         DzWorkRelease(mark);
         break;
       }
     }
   }
+}
+
+// The image renderer's copy (the renderer leaves out outlines of more than 64 points).
+// depthTest is 0 for a picture drawn at once and 1 for a queued one.
+void ElementsToImage(const DzImageHooks* image, const DzPicture* picture, const DzFrame& frame, int depthTest) {
+  ForEachElement(
+      picture, frame, [&](const DzVector& p, DzColor c) { image->dot(depthTest, &p, c); },
+      [&](const DzVector& a, const DzVector& b, DzColor c) { image->line(depthTest, &a, &b, c); },
+      [&](int n, const DzVector* eye, DzColor c) { image->polygon(depthTest, n, eye, c); });
+}
+
+// The scene capture's copy: dots record nothing.
+void ElementsToCapture(const DzCaptureHooks* capture, const DzPicture* picture, const DzFrame& frame) {
+  ForEachElement(
+      picture, frame, [](const DzVector&, DzColor) {},
+      [&](const DzVector& a, const DzVector& b, DzColor c) { capture->line(&a, &b, c); },
+      [&](int n, const DzVector* eye, DzColor c) { capture->polygon(n, eye, c); });
+}
+
+// The hard copy's copy, which clips lines and polygons at the near plane itself.
+void ElementsToEps(const DzEpsHooks* eps, const DzPicture* picture, const DzFrame& frame) {
+  ForEachElement(
+      picture, frame, [&](const DzVector& p, DzColor c) { eps->dot(&p, c); },
+      [&](const DzVector& a, const DzVector& b, DzColor c) { eps->line(&a, &b, c); },
+      [&](int n, const DzVector* eye, DzColor c) { eps->polygon(n, eye, c); });
 }
 
 // The flush's drawer of picture nodes.
@@ -196,14 +221,13 @@ void DrawPictNode(DzNode* node) {
 
 }  // namespace
 
-// The image renderer takes the elements after the rectangle's cull, in both calls below.
-// The other optional consumers are not part of this library yet and join here when they
-// are: the scene capture takes the same elements as the image renderer, before the cull;
-// the EPS hard copy takes them in DrawElements, after each is drawn.
+// The scene capture takes the elements before the rectangle's cull, the image renderer
+// after it, in both calls below; the hard copy takes them where the frame buffer does.
 void DzDrawPict3(const DzPicture* picture, const DzPosAtt* pose) {
   if (!picture || !pose) return;
   DzFrame frame;
   PlacedFrame(&frame, pose);
+  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) ElementsToCapture(capture, picture, frame);
   int crossesNear;
   if (!RectangleVisible(&crossesNear, picture, frame)) return;
   if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, 0);
@@ -217,6 +241,7 @@ int DzQueuePict3(const DzPicture* picture, const DzPosAtt* pose) {
   (void)registered;
   DzFrame frame;
   PlacedFrame(&frame, pose);
+  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) ElementsToCapture(capture, picture, frame);
   int crossesNear;
   if (!RectangleVisible(&crossesNear, picture, frame)) return 0;
   if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, 1);

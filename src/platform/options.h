@@ -14,7 +14,7 @@ enum PfSaverMode {
   PF_SAVER_ROOT,         // -root, or XSCREENSAVER_WINDOW alone
   PF_SAVER_WINDOW_ID,    // -window-id ID
   PF_SAVER_HEADLESS,     // --headless, or one of its options
-  PF_SAVER_SNAPSHOT,     // --snapshot FILE --at S: one still, no window
+  PF_SAVER_SNAPSHOT,     // --snapshot or --export FILE --at S: one still, no window
 };
 
 struct PfSaverOptions {
@@ -36,6 +36,7 @@ struct PfSaverOptions {
   long delayUs = 50000;               // -delay: the frame period
   bool scale = true;                  // false with --no-scale
   const char* snapshotFile = nullptr;  // --snapshot
+  const char* exportFile = nullptr;    // --export
   int snapshotFormat = 0;              // PF_STILL_... from the file's extension
   double at = -1;                      // --at
   int stillWidth = 1920, stillHeight = 1080;  // --size with --snapshot

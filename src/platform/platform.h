@@ -173,8 +173,9 @@ void PfMessageBox(const char* text, const char* caption);
 PfThread PfStartThread(void (*entry)(void*), void* argument);
 // Lowers the thread's priority below normal.
 void PfLowerThreadPriority(PfThread thread);
-// Waits until the thread has ended and releases its handle.
-void PfWaitThread(PfThread thread);
+// Waits at most timeoutMs for the thread to end: 1 when it has ended (its handle is then
+// released), 0 when it still runs after that (the handle stays valid).
+int PfWaitThread(PfThread thread, uint32_t timeoutMs);
 
 // --- system -------------------------------------------------------------------------------
 // Opens a regular file for reading as text: null when it is missing, unreadable or not a
@@ -219,5 +220,7 @@ void PfReportFailure(const char* line);
 int PfRunFailed();
 
 // --- stills ---------------------------------------------------------------------------------
-// File formats of a still of the show (the image writers' numbers, and PNG).
+// File formats of a still of the show: pictures (the image writers' numbers, and PNG),
+// and the exports of what the frame draws: an EPS page, a VRML 1.0 scene, a SURF model.
 enum { PF_STILL_TIFF = 0, PF_STILL_BMP = 1, PF_STILL_PPM = 2, PF_STILL_PNG = 3 };
+enum { PF_STILL_EPS = 4, PF_STILL_VRML = 5, PF_STILL_SURF = 6 };

@@ -104,6 +104,27 @@ bool ParseWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
+// A file name's extension and the still format it asks for; lists end with a null name.
+struct ExtensionFormat {
+  const char* extension;
+  int format;
+};
+constexpr ExtensionFormat kSnapshotFormats[] = {{".tif", PF_STILL_TIFF}, {".tiff", PF_STILL_TIFF},
+                                                {".bmp", PF_STILL_BMP},  {".ppm", PF_STILL_PPM},
+                                                {".png", PF_STILL_PNG},  {nullptr, -1}};
+constexpr ExtensionFormat kExportFormats[] = {
+    {".eps", PF_STILL_EPS}, {".wrl", PF_STILL_VRML}, {".srf", PF_STILL_SURF}, {nullptr, -1}};
+
+// The format of the file's extension (any letter case), or -1.
+int FormatOf(const char* file, const ExtensionFormat* formats) {
+  const char* dot = strrchr(file, '.');
+  const char* slash = strrchr(file, '/');
+  if (!dot || (slash && dot < slash) || !dot[1]) return -1;
+  for (; formats->extension; ++formats)
+    if (!strcasecmp(dot, formats->extension)) return formats->format;
+  return -1;
+}
+
 }  // namespace
 
 const char* PfSaverUsage() {
@@ -137,6 +158,10 @@ const char* PfSaverUsage() {
          "                     one still of the show at S seconds into its cycle, drawn\n"
          "                     pixel by pixel at WxH (default 1920x1080), no window; the\n"
          "                     extension picks the format: .tif/.tiff, .bmp, .ppm, .png\n"
+         "  --export FILE --at S\n"
+         "                     what the frame at S seconds draws, no window: an EPS page\n"
+         "                     (.eps), a VRML 1.0 scene (.wrl) or a SURF model (.srf) of\n"
+         "                     everything drawn in 3D\n"
          "  -h, --help         this text\n"
          "--size, --dump, --every and --record imply --headless.\n";
 }
@@ -297,24 +322,17 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
       if (!p.Value(name, inlineValue)) break;
     } else if (!strcmp(name, "--no-scale")) {
       options->scale = false;
-    } else if (!strcmp(name, "--snapshot")) {
+    } else if (!strcmp(name, "--snapshot") || !strcmp(name, "--export")) {
       const char* value = p.Value(name, inlineValue);
       if (!value) break;
-      const char* dot = strrchr(value, '.');
-      const char* slash = strrchr(value, '/');
-      const struct {
-        const char* extension;
-        int format;
-      } kFormats[] = {{".tif", PF_STILL_TIFF}, {".tiff", PF_STILL_TIFF}, {".bmp", PF_STILL_BMP},
-                      {".ppm", PF_STILL_PPM},  {".png", PF_STILL_PNG}};
-      int format = -1;
-      for (const auto& f : kFormats)
-        if (dot && (!slash || dot > slash) && dot[1] && !strcasecmp(dot, f.extension)) format = f.format;
+      const bool snapshot = !strcmp(name, "--snapshot");
+      const ExtensionFormat* formats = snapshot ? kSnapshotFormats : kExportFormats;
+      const int format = FormatOf(value, formats);
       if (format < 0) {
-        p.Fail("--snapshot: \"%s\" must end in .tif, .tiff, .bmp, .ppm or .png", value);
+        p.Fail("%s: \"%s\" must end in %s", name, value, snapshot ? ".tif, .tiff, .bmp, .ppm or .png" : ".eps, .wrl or .srf");
         break;
       }
-      options->snapshotFile = value;
+      (snapshot ? options->snapshotFile : options->exportFile) = value;
       options->snapshotFormat = format;
     } else if (!strcmp(name, "--at")) {
       const char* value = p.Value(name, inlineValue);
@@ -343,8 +361,11 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
 
   // A still is drawn without a window: --size is the image's size, and options that
   // belong to a running show do not apply.
-  if (options->snapshotFile || options->at >= 0) {
-    const char* clash = !options->snapshotFile ? nullptr
+  if (options->snapshotFile || options->exportFile || options->at >= 0) {
+    const char* still = options->exportFile ? "--export" : "--snapshot";
+    const char* clash = !options->snapshotFile && !options->exportFile ? nullptr
+                        : options->snapshotFile && options->exportFile ? "--snapshot"
+                        : options->exportFile && sizeGiven ? "--size"
                         : displayOption ? displayOption
                         : headless ? "--headless"
                         : options->dumpDir ? "--dump"
@@ -357,9 +378,9 @@ PfParseResult PfParseSaverOptions(int argc, char** argv, const char* envWindow,
                         : options->mode == PF_SAVER_CONFIGURE ? "-c"
                         : options->mode == PF_SAVER_PASSWORD ? "-a"
                         : nullptr;
-    if (!options->snapshotFile) p.Fail("--at needs --snapshot FILE");
-    else if (options->at < 0) p.Fail("--snapshot needs --at SECONDS");
-    else if (clash) p.Fail("--snapshot cannot be combined with %s", clash);
+    if (!options->snapshotFile && !options->exportFile) p.Fail("--at needs --snapshot FILE or --export FILE");
+    else if (options->at < 0) p.Fail("%s needs --at SECONDS", still);
+    else if (clash) p.Fail("%s cannot be combined with %s", still, clash);
     if (p.failed) return PF_PARSE_ERROR;
     if (sizeGiven) {
       // Each pixel of a still holds a depth and three ints: 16 bytes.

@@ -64,8 +64,14 @@ void PfLowerThreadPriority(PfThread thread) {
   setpriority(PRIO_PROCESS, static_cast<id_t>(thread->tid), nice);
 }
 
-void PfWaitThread(PfThread thread) {
-  if (!thread) return;
-  pthread_join(thread->handle, nullptr);
+int PfWaitThread(PfThread thread, uint32_t timeoutMs) {
+  if (!thread) return 1;
+  timespec deadline;
+  clock_gettime(CLOCK_REALTIME, &deadline);
+  deadline.tv_sec += timeoutMs / 1000;
+  deadline.tv_nsec += long(timeoutMs % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) deadline.tv_sec += 1, deadline.tv_nsec -= 1000000000L;
+  if (pthread_timedjoin_np(thread->handle, nullptr, &deadline) != 0) return 0;
   delete thread;
+  return 1;
 }

@@ -40,7 +40,8 @@ enum : UINT {
 // One still of the show, as the stand-in asks the program for it: the frame at seconds
 // into the show's cycle, drawn by the per-pixel renderer at width x height and written to
 // path in the format (PF_STILL_..., platform.h; PNG goes through writeRgb, which the
-// stand-in supplies).
+// stand-in supplies); for the export formats, what the frame draws in the window's
+// drawing area, written as an EPS page or its 3D geometry as a scene or model.
 struct PfStill {
   double seconds;
   int width, height;

@@ -46,6 +46,8 @@ constexpr uint32_t kResizeSettleMs = 300;
 // How often a window that is not ours is checked for having gone away.
 constexpr uint32_t kAliveCheckMs = 1000;
 constexpr int kPollMs = 50;
+// The longest data directory path taken: 255 characters less room for a file name.
+constexpr size_t kMaxDataPath = 200;
 
 int instanceToken;
 
@@ -181,13 +183,15 @@ PfHeadlessConfig HeadlessConfig(const PfSaverOptions& options) {
   return config;
 }
 
-// --snapshot: the program draws the still into a temporary file beside the asked one,
-// which takes its place only when it was written whole; nothing half-written is left.
+// --snapshot and --export: the program draws the still into a temporary file beside the
+// asked one, which takes its place only when it was written whole; nothing half-written
+// is left.
 int Snapshot(const PfSaverOptions& options) {
-  const char* file = options.snapshotFile;
+  const char* file = options.snapshotFile ? options.snapshotFile : options.exportFile;
   std::string temporary = std::string(file) + ".XXXXXX";
   // The library keeps file names in 256-byte buffers.
-  if (temporary.size() >= 256) return Complain(2, "--snapshot: \"%s\" is too long a name", file);
+  if (temporary.size() >= 256)
+    return Complain(2, "%s: \"%s\" is too long a name", options.snapshotFile ? "--snapshot" : "--export", file);
   int fd = mkstemp(temporary.data());
   if (fd < 0) return Complain(2, "cannot write \"%s\": %s", file, strerror(errno));
   const mode_t mask = umask(0);
@@ -272,6 +276,12 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
     if (options.dataDir) return Complain(2, "data directory \"%s\" not found", options.dataDir);
     return Complain(2, "no data directory: neither %s nor %s exists (use --data DIR)",
                     CONTRAIL_DATA_DIR, CONTRAIL_BUILD_DATA_DIR);
+  }
+  // The library's paths hold 255 characters: a longer directory would be cut and the show
+  // looked for somewhere else entirely. The margin leaves room for the names in it.
+  if (data.size() > kMaxDataPath) {
+    return Complain(2, "the data directory's path is %zu characters long; at most %zu are taken: %s", data.size(),
+                    kMaxDataPath, data.c_str());
   }
   PfSetSystemDirectory(data.c_str());
   PfSetFramePeriodUs(static_cast<uint32_t>(options.delayUs));

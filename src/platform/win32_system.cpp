@@ -92,12 +92,13 @@ void PfLowerThreadPriority(PfThread handle) {
   if (thread) SetThreadPriority(thread->handle, THREAD_PRIORITY_BELOW_NORMAL);
 }
 
-void PfWaitThread(PfThread handle) {
+int PfWaitThread(PfThread handle, uint32_t timeoutMs) {
   Win32Thread* thread = reinterpret_cast<Win32Thread*>(handle);
-  if (!thread) return;
-  WaitForSingleObject(thread->handle, INFINITE);
+  if (!thread) return 1;
+  if (WaitForSingleObject(thread->handle, timeoutMs) != WAIT_OBJECT_0) return 0;
   CloseHandle(thread->handle);
   free(thread);
+  return 1;
 }
 
 // --- system ---------------------------------------------------------------------------------------

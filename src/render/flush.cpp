@@ -4,6 +4,7 @@
 // pictures) are drawn by the drawer their folder registered for their node type. Also
 // the table of node types: payload sizes and drawers.
 #include "draw2d/draw2d.h"
+#include "render/eps_hooks.h"
 #include "render/node.h"
 
 namespace {
@@ -20,11 +21,13 @@ void ApplyOrtho(DzVector* points, int count) {
   for (int i = 0; i < count; ++i) points[i].z = distance;
 }
 
-// Types 6 and 11. Only a perspective polygon reaching in front of the near plane is
+// Types 6 and 11; the hard copy takes the unclipped polygon in the colour drawn, also
+// when the scratch for drawing it ran out. Only a perspective polygon reaching in front of the near plane is
 // clipped; its clipped outline has at most 2 x count points. Scratch comes from the
 // main area and is given back; without it the polygon is not drawn.
 void DrawPolygon(int count, const DzVector* vertices, int crossesNear, DzColor color) {
   if (count <= 0 || !vertices) return;
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->polygon(count, vertices, color);
   const size_t n = size_t(count);
   DzWorkMark mark;
   if (!crossesNear || DzGetProjectionMode() == DZ_PROJ_ORTHO) {
@@ -55,6 +58,7 @@ void DrawLine(DzNode* node) {
   DzProjectPoint(&a, &points[0]);
   DzProjectPoint(&b, &points[1]);
   DzDrawLine2(a, b, node->colour);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->line(&line->points[0], &line->points[1], node->colour);
 }
 
 void DrawSphere(DzNode* node) {
@@ -66,6 +70,7 @@ void DrawSphere(DzNode* node) {
   const int rx = DzProjectRadius(sphere->radius, sphere->centre.z, projection->magX);
   const int ry = DzProjectRadius(sphere->radius, sphere->centre.z, projection->magY);
   DzDrawDisc2(centre, rx, ry, node->colour);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->disc(&sphere->centre, sphere->radius, node->colour);
 }
 
 void DrawFlatPolygon(DzNode* node) {
@@ -93,6 +98,7 @@ void DrawPoint(DzNode* node) {
   DzPoint2 pixel;
   DzProjectPoint(&pixel, &point->point);
   DzDrawDot2(pixel, node->colour);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->dot(&point->point, node->colour);
 }
 
 void DrawMarker(DzNode* node) {
@@ -101,6 +107,7 @@ void DrawMarker(DzNode* node) {
   DzPoint2 pixel;
   DzProjectPoint(&pixel, &marker->point);
   DzDrawMarker2(pixel, marker->marker, node->colour);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->marker(&marker->point, marker->marker, node->colour);
 }
 
 void DrawText(DzNode* node) {
@@ -110,6 +117,8 @@ void DrawText(DzNode* node) {
   DzPoint2 pixel;
   DzProjectPoint(&pixel, &text->point);
   DzDrawTextBlock2(pixel, text->lines, text->alignH, text->alignV, node->colour);
+  if (const DzEpsHooks* eps = DzEpsHooksOn())
+    eps->textBlock(&text->point, text->lines, text->alignH, text->alignV, node->colour);
 }
 
 // --- node types -------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // ground grid, shadows, overlays), and the shadows: the vertical projection of a shape
 // onto the ground plane of the shadow frame, drawn with the immediate calls.
 #include "draw2d/draw2d.h"
+#include "render/capture_hooks.h"
+#include "render/eps_hooks.h"
 #include "render/image_hooks.h"
 #include "render/render.h"
 
@@ -15,6 +17,15 @@ DzVector ToEyeImmediate(const DzVector& p) {
   return eye;
 }
 
+// The scene capture records where a shape is, not where it is drawn: it takes the true eye
+// space, before the orthographic depth flattens it.
+void CaptureLine(const DzVector* p0, const DzVector* p1, DzColor color) {
+  const DzCaptureHooks* capture = DzCaptureHooksOn();
+  if (!capture) return;
+  const DzVector a = DzEyePoint(p0), b = DzEyePoint(p1);
+  capture->line(&a, &b, color);
+}
+
 }  // namespace
 
 void DzPoint3Now(const DzVector* point, DzColor color) {
@@ -25,11 +36,14 @@ void DzPoint3Now(const DzVector* point, DzColor color) {
   DzProjectPoint(&pixel, &p);
   DzDrawDot2(pixel, color);
   if (const DzImageHooks* image = DzImageHooksOn()) image->dot(0, &p, color);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->dot(&p, color);
 }
 
 void DzLine3Now(const DzVector* p0, const DzVector* p1, DzColor color) {
+  CaptureLine(p0, p1, color);
   DzVector points[2] = {ToEyeImmediate(*p0), ToEyeImmediate(*p1)};
   if (const DzImageHooks* image = DzImageHooksOn()) image->line(0, &points[0], &points[1], color);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->line(&points[0], &points[1], color);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 2, points)) return;
   if (crossesNear) {
@@ -53,10 +67,14 @@ void DzPolygon3Now(int count, const DzVector* points, DzColor color) {
   DzVector* eye = static_cast<DzVector*>(block);
   DzVector* clipped = eye + n;
   DzPoint2* pixels = reinterpret_cast<DzPoint2*>(clipped + 2 * n);
-  for (size_t i = 0; i < n; ++i) eye[i] = ToEyeImmediate(points[i]);
+  for (size_t i = 0; i < n; ++i) eye[i] = DzEyePoint(&points[i]);
+  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) capture->polygon(count, eye, color);
+  if (DzGetProjectionMode() == DZ_PROJ_ORTHO)
+    for (size_t i = 0; i < n; ++i) eye[i].z = DzGetOrthoDist();
   int crossesNear;
   if (DzTestVisible(&crossesNear, count, eye)) {
     if (const DzImageHooks* image = DzImageHooksOn()) image->polygon(0, count, eye, color);
+    if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->polygon(count, eye, color);
     const DzVector* drawn = eye;
     int drawnCount = count;
     if (crossesNear && DzGetProjectionMode() == DZ_PROJ_PERSPECTIVE) {
@@ -76,6 +94,7 @@ void DzMarker3Now(const DzVector* point, DzColor color, int marker) {
   DzPoint2 pixel;
   DzProjectPoint(&pixel, &p);
   DzDrawMarker2(pixel, marker, color);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->marker(&p, marker, color);
 }
 
 void DzText3Now(const DzVector* point, const char* const* lines, DzColor color, int alignH, int alignV) {
@@ -85,6 +104,7 @@ void DzText3Now(const DzVector* point, const char* const* lines, DzColor color, 
   DzPoint2 pixel;
   DzProjectPoint(&pixel, &p);
   DzDrawTextBlock2(pixel, lines, alignH, alignV, color);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->textBlock(&p, lines, alignH, alignV, color);
 }
 
 void DzText3Now(const DzVector* point, const char* text, DzColor color, int alignH, int alignV) {

@@ -4,6 +4,7 @@
 // returns 0 (queued or invisible) or 1 (the work areas ran out; the primitive is lost).
 #include <cstring>
 
+#include "render/capture_hooks.h"
 #include "render/image_hooks.h"
 #include "render/node.h"
 
@@ -38,16 +39,22 @@ DzVector* MarkAllocVectors(DzWorkMark* mark, size_t count) {
 
 // The common part of the flat polygon calls: the vertices in eye space in a marked array,
 // the bounding-box test, and a type-6 node at the depth of the given eye-space centre (or
-// of the vertices' average when it is null). Returns the payload, or null with *result 0
-// when the polygon is invisible and 1 when memory ran out (the array is released).
-DzPolygonPayload* QueuePolygon(int count, const DzVector* points, const DzVector* eyeCentre, DzColor color,
-                               int* result) {
+// of the vertices' average when it is null). The capture takes the eye-space polygon
+// before the test: one-sided about facingNormal (eye space), two-sided when that is null.
+// Returns the payload, or null with *result 0 when the polygon is invisible and 1 when
+// memory ran out (the array is released).
+DzPolygonPayload* QueuePolygon(int count, const DzVector* points, const DzVector* eyeCentre,
+                               const DzVector* facingNormal, DzColor color, int* result) {
   DzWorkMark mark;
   DzVector* eye = MarkAllocVectors(&mark, size_t(count));
   *result = 1;
   if (!eye) return nullptr;
   DzVector average, box[2];
   PointsToEye(count, points, eye, &average, box);
+  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) {
+    if (facingNormal) capture->polygonFacing(count, eye, facingNormal, color);
+    else capture->polygon(count, eye, color);
+  }
   int crossesNear;
   if (!DzTestBoxVisible(&crossesNear, box)) {
     DzWorkRelease(mark);
@@ -87,6 +94,7 @@ int DzPoint3(const DzVector* point, DzColor color) {
 
 int DzLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
   const DzVector points[2] = {DzEyePoint(p0), DzEyePoint(p1)};
+  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) capture->line(&points[0], &points[1], color);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 2, points)) return 0;
   if (const DzImageHooks* image = DzImageHooksOn()) image->line(1, &points[0], &points[1], color);
@@ -169,7 +177,7 @@ int DzText3(const DzVector* point, const char* text, DzColor color, int alignH, 
 int DzPolygon3(int count, const DzVector* points, DzColor color) {
   if (count <= 0) return 0;
   int result;
-  DzPolygonPayload* polygon = QueuePolygon(count, points, nullptr, color, &result);
+  DzPolygonPayload* polygon = QueuePolygon(count, points, nullptr, nullptr, color, &result);
   if (!polygon) return result;
   const DzVector* eye = polygon->vertices;
   if (DzGetShadMode() == DZ_SHADE_LIT) {
@@ -212,7 +220,7 @@ int DzPolygon3Facing(int count, const DzVector* points, const DzVector* centre, 
     if (away) return 0;
   }
   int result;
-  DzPolygonPayload* polygon = QueuePolygon(count, points, &eyeCentre, color, &result);
+  DzPolygonPayload* polygon = QueuePolygon(count, points, &eyeCentre, &eyeNormal, color, &result);
   if (!polygon) return result;
   if (const DzImageHooks* image = DzImageHooksOn()) image->polygonFacing(count, polygon->vertices, &eyeNormal, color);
   polygon->shaded = 1;
@@ -228,12 +236,13 @@ int DzPolygon3Smooth(int count, const DzVector* points, const DzVector* normals,
   DzVector* eyeNormals = eye + count;
   DzVector centre, box[2];
   PointsToEye(count, points, eye, &centre, box);
+  for (int i = 0; i < count; ++i) eyeNormals[i] = DzEyeDirection(&normals[i]);
+  if (const DzCaptureHooks* capture = DzCaptureHooksOn()) capture->polygonSmooth(count, eye, eyeNormals, color);
   int crossesNear;
   if (!DzTestBoxVisible(&crossesNear, box)) {
     DzWorkRelease(mark);
     return 0;
   }
-  for (int i = 0; i < count; ++i) eyeNormals[i] = DzEyeDirection(&normals[i]);
   if (const DzImageHooks* image = DzImageHooksOn()) image->polygonSmooth(count, eye, eyeNormals, color);
   DzNode* node = DzNewNode(DZ_NODE_SMOOTH, centre.z);
   if (!node) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "render/eps_hooks.h"
 #include "render/image_hooks.h"
 #include "render/render.h"
 
@@ -133,6 +134,7 @@ void DzSetProjection(const DzProjection* projection) {
   gState.extents.top = float(p.centerY) / p.magY;
   gState.extents.bottom = float(p.height - p.centerY) / p.magY;
   if (const DzImageHooks* image = DzImageHooksOn()) image->projectionSet(&gState.projection);
+  if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->projectionSet(&gState.projection);
 }
 
 // Starts a frame: everything taken from the work areas and the render list of the

@@ -77,7 +77,16 @@ ArAnimation* ArAnimationAt(int slot) { return &shell.animations[slot]; }
 DzField* ArFieldAt(int slot) { return ArHasField(&shell.animations[slot]) == 1 ? &shell.fields[slot] : nullptr; }
 
 int ArPlayOneMpa(ArAnimation* animation, DzField* field) {
-  if (ArPrepareAnimation(animation) != 1) return 1;
+  if (ArPrepareAnimation(animation) != 1) {
+    // Skipped with a word on the error stream; a stop request is no failure.
+    if (!ArStopRequested()) {
+      char line[400];
+      snprintf(line, sizeof line, "cannot play %s: %s", animation->name[0] ? animation->name : "an animation",
+               ArPrepareDiagnostic());
+      PfReportFailure(line);
+    }
+    return 1;
+  }
   if (ArStartAnimation(animation, 5000, 100) != 1) return 1;
   ArPlayAnimation(animation, field);
   ArStopAnimation(animation);

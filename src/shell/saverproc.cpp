@@ -13,11 +13,19 @@ static PfThread renderThread = nullptr;
 
 static void RenderThreadEntry(void*) { ArRenderThread(); }
 
+// How long the window thread waits for the render thread to stop.
+enum { kStopDeadlineMs = 1000 };
+
 // Sets the stop request, waits for the render thread to end, then releases what it used.
+// A render thread that does not stop in time (held by a hung file system) is left behind:
+// the program ends at once, which also gives back the display and any grab.
 static void StopRenderThread() {
   if (!renderThread) return;
   ArSetStopRequest(1);
-  PfWaitThread(renderThread);
+  if (!PfWaitThread(renderThread, kStopDeadlineMs)) {
+    PfReportFailure("the render thread did not stop within a second; ending without it");
+    PfExit(1);
+  }
   renderThread = nullptr;
   ArCleanup();
 }

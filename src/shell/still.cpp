@@ -1,12 +1,16 @@
-// One still of the show (contrail --snapshot): the show is loaded into the bound window
-// as for playing, the animation that holds the asked time of the cycle is played up to
-// that frame without drawing (so that smoke trails are as long as in the running show),
-// and that one frame is drawn with the per-pixel renderer switched on and written.
+// One still of the show (contrail --snapshot, --export): the show is loaded into the
+// bound window as for playing, the animation that holds the asked time of the cycle is
+// played up to that frame without drawing (so that smoke trails are as long as in the
+// running show), and that one frame is drawn with one output switched on and written: the
+// per-pixel renderer, the EPS hard copy or the scene capture.
 #include <cstdio>
 #include <vector>
 
 #include "anim/anim.h"
+#include "capture/capture.h"
 #include "display/display.h"
+#include "export/export.h"
+#include "hardcopy/hardcopy.h"
 #include "image/image.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -28,25 +32,9 @@ std::vector<unsigned char> BufferRgb(const DzImageBuffer* image) {
   return rgb;
 }
 
-// Draws the frame of animation `animation` that the show displays `local` seconds after
-// the animation's start, into the image mode begun for `still`; the exit status.
-int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill* still, char* error, int errorSize) {
-  float first, last;
-  const bool prepared = ArPrepareAnimation(animation) == 1;
-  if (!prepared || ArStartAnimation(animation, 5000, 100) != 1) {
-    if (prepared) ArFreeFrameTables(animation);
-    snprintf(error, size_t(errorSize), "the animation at %.3f s could not be started", still->seconds);
-    return 1;
-  }
-  ArGetPlayRange(animation, &first, &last);
-  // The times the player shows: first, then one frame period after another (summed as
-  // the player sums them), while they lie before the end.
-  const float frameSeconds = float(PfFramePeriodUs() / 1000) / 1000.0f;
-  float t = first;
-  while (last > t + frameSeconds && (t + frameSeconds) - first <= local) {
-    ArSetAnimationTime(animation, t);
-    t += frameSeconds;
-  }
+// The frame at time t drawn with the per-pixel renderer on (begun first, so that it
+// takes the light that the time places), written as a picture; the exit status.
+int DrawPicture(ArAnimation* animation, DzField* field, float t, const PfStill* still, char* error, int errorSize) {
   int status = 0;
   const int format = still->format == PF_STILL_PNG ? -1 : still->format;
   if (!DzImageBegin(still->path, format, still->width, still->height)) {
@@ -68,6 +56,56 @@ int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill
       status = 2;
     }
   }
+  return status;
+}
+
+// The picture's place on the page: at most 500 points wide (and high), as a letter or A4
+// page holds it beside the hard copy's fixed 50-point margin.
+constexpr int kPagePoints = 500;
+
+// The frame at time t drawn with the hard copy open or the capture on, written as an EPS
+// page, a VRML scene or a SURF model; the exit status.
+int DrawExport(ArAnimation* animation, DzField* field, float t, const PfStill* still, char* error, int errorSize) {
+  int begun;
+  if (still->format == PF_STILL_EPS) begun = DzEpsBegin(still->path, kPagePoints, kPagePoints);
+  else if (still->format == PF_STILL_VRML) begun = DzBeginCaptureVrml(still->path);
+  else begun = DzBeginCaptureSurf(still->path);
+  int written = 0;
+  if (begun) {
+    ArSetAnimationTime(animation, t);
+    ArDrawFrame(animation, field);
+    if (still->format == PF_STILL_EPS) written = DzEpsEnd();
+    else if (still->format == PF_STILL_VRML) written = DzWriteVrml();
+    else written = DzWriteSurf();
+    // A capture whose file could not be written keeps its lists: they go here.
+    DzFreeCapture();
+  }
+  if (written) return 0;
+  snprintf(error, size_t(errorSize), "cannot write \"%s\"", still->name);
+  return 2;
+}
+
+// Draws the frame of animation `animation` that the show displays `local` seconds after
+// the animation's start, into the output `still` asks for; the exit status.
+int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill* still, char* error, int errorSize) {
+  float first, last;
+  const bool prepared = ArPrepareAnimation(animation) == 1;
+  if (!prepared || ArStartAnimation(animation, 5000, 100) != 1) {
+    if (prepared) ArFreeFrameTables(animation);
+    snprintf(error, size_t(errorSize), "the animation at %.3f s could not be started", still->seconds);
+    return 1;
+  }
+  ArGetPlayRange(animation, &first, &last);
+  // The times the player shows: first, then one frame period after another (summed as
+  // the player sums them), while they lie before the end.
+  const float frameSeconds = float(PfFramePeriodUs() / 1000) / 1000.0f;
+  float t = first;
+  while (last > t + frameSeconds && (t + frameSeconds) - first <= local) {
+    ArSetAnimationTime(animation, t);
+    t += frameSeconds;
+  }
+  const int status = still->format >= PF_STILL_EPS ? DrawExport(animation, field, t, still, error, errorSize)
+                                                   : DrawPicture(animation, field, t, still, error, errorSize);
   ArStopAnimation(animation);
   ArFreeFrameTables(animation);
   return status;

@@ -6,6 +6,7 @@
 
 #include "draw2d/draw2d.h"
 #include "render/depth_sort.h"
+#include "render/eps_hooks.h"
 #include "render/node.h"
 #include "render/render.h"
 #include "surf/surf.h"
@@ -175,8 +176,9 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
       continue;
     }
     for (int i = 0; i < face.vertexCount; i++) face3[i] = eye[face.indices[i]];
-    // With the hard-copy mirror on, face3 and the colour are also what the EPS page takes;
-    // the hard copy is not linked into this library, so only the frame buffer is drawn.
+    // With the hard-copy mirror on, every face takes this path: the page gets the
+    // unclipped face in the colour it is filled with.
+    if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->polygon(face.vertexCount, face3, colour);
     int count = 0;
     DzClipPolygonNear(&count, clipped, face.vertexCount, face3, nearZ);
     for (int i = 0; i < count; i++) DzProjectPoint(&polygon[i], &clipped[i]);

@@ -4,6 +4,7 @@
 // capture (DzCaptureSurf). The whole-model render-list entry is surf_draw.cpp.
 #include <cstdint>
 
+#include "render/capture_hooks.h"
 #include "render/image_hooks.h"
 #include "render/node.h"
 #include "render/render.h"
@@ -173,12 +174,17 @@ int DzCaptureSurf(const DzSurfModel* model, const DzPosAtt* pose) {
         smooth |= vertex.smooth;
       }
       // Eye-space positions and vertex normals, lit unless unshaded, smooth when any
-      // vertex is. The scene capture takes the same face here once it exists.
+      // vertex is.
       if (const DzImageHooks* image = DzImageHooksOn()) {
         image->setLighting(face.unshaded ? 0 : 1);
         if (!face.normalGiven) image->polygon(1, face.vertexCount, positions, face.colour);
         else if (smooth) image->polygonSmoothFacing(face.vertexCount, positions, normals, &normal, face.colour);
         else image->polygonFacing(face.vertexCount, positions, &normal, face.colour);
+      }
+      if (const DzCaptureHooks* capture = DzCaptureHooksOn()) {
+        if (!face.normalGiven) capture->polygon(face.vertexCount, positions, face.colour);
+        else if (smooth) capture->polygonSmoothFacing(face.vertexCount, positions, normals, &normal, face.colour);
+        else capture->polygonFacing(face.vertexCount, positions, &normal, face.colour);
       }
     }
     DzWorkRelease(mark);

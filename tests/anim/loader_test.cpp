@@ -130,6 +130,10 @@ TEST(MpaLoader, FailingObjectBlocksLeaveNoObject) {
       {"ninth interval", {"MOTIONPATH", "OBJ", "SI1 0 1", "SI1 1 2", "SI1 2 3", "SI1 3 4", "SI1 4 5", "SI1 5 6",
                           "SI1 6 7", "SI1 7 8", "SI1 8 9", "EOO", "END"}, 0, 0},
       {"statement short of arguments", {"MOTIONPATH", "OBJ", "INP 1 2", "EOO", "END"}, 0, 0},
+      // Numbers that are not finite fail their statement like any bad argument.
+      {"position not a number", {"MOTIONPATH", "OBJ", "VIR", "INP nan inf -inf", "EOO", "END"}, 0, 0},
+      {"speed not a number", {"MOTIONPATH", "OBJ", "VIR", "PTH", "TIM 1", "FWD nan", "EON", "EOO", "END"}, 0, 0},
+      {"infinite by overflow", {"MOTIONPATH", "OBJ", "VIR", "INP 0 1e999 0", "EOO", "END"}, 0, 0},
       // A failed block whose last line was the failing one leaves the file loadable.
       {"failure on the block's last line", {"MOTIONPATH", "OBJ", "VIR", "SI1 3 3", "OBJ", "VIR", "EOO", "END"}, 1, 1},
       {"path block ends at end of file", {"MOTIONPATH", "OBJ", "PTH", "TIM 1"}, 0, 0},

@@ -3,8 +3,11 @@
 // blends, the light, cameras, and the failures of preparation.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "anim/anim.h"
@@ -265,6 +268,41 @@ TEST(Playback, DegenerateTimesGiveFinitePoses) {
   // The zero-length move jumps to its end; the eased one then moves across (heading 100).
   EXPECT_NEAR(an.Tick(0, o.segments[1].endTick).position.z, 100, 0.2);
   EXPECT_NEAR(an.Tick(0, o.segments[1].endTick).position.x, 10, 0.01);
+}
+
+// --- memory budget and stopping ----------------------------------------------------------------
+// Four objects of one 503,000-second segment each would take 400 MB of frame tables each at
+// the default clock: preparation refuses them with its reason before allocating anything.
+TEST(Preparation, FrameTablesBeyondTheBudgetFailWithTheReason) {
+  std::vector<std::string> body;
+  for (int i = 0; i < 4; ++i) body.insert(body.end(), {"OBJ", "VIR", "PTH", "TIM 503000", "FWD 1", "EON", "EOO"});
+  Animation an(body);
+  ASSERT_EQ(an.loaded, 1);
+  EXPECT_EQ(an.prepared, 0);
+  EXPECT_NE(std::string(ArPrepareDiagnostic()).find("64 MB"), std::string::npos) << ArPrepareDiagnostic();
+  // Just within the budget: 64 MB of tables in all, spread over two objects.
+  const int ticks = int(AR_PREPARE_BUDGET / sizeof(DzPosAtt) / 2) - 2;
+  const std::string tim = "TIM " + std::to_string(ticks * 0.03);
+  Animation fits({"OBJ", "VIR", "PTH", tim, "FWD 1", "EON", "EOO", "OBJ", "VIR", "PTH", tim, "FWD 1", "EON", "EOO"});
+  EXPECT_EQ(fits.prepared, 1) << ArPrepareDiagnostic();
+}
+
+// A stop requested while a long path is evaluated ends the preparation within one look at
+// the request: the probe makes each look take a millisecond, so the whole path would take
+// several seconds.
+TEST(Preparation, StopRequestEndsAPreparationSoon) {
+  static std::atomic<int> looks{0};
+  ArSetPreparationProbe([] {
+    if (++looks == 20) ArSetStopRequest(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  ArSetStopRequest(0);
+  Animation an({"OBJ", "VIR", "PTH", "TIM 50000", "FWD 1", "EON", "EOO"});
+  ArSetPreparationProbe(nullptr);
+  ArSetStopRequest(0);
+  ASSERT_EQ(an.loaded, 1);
+  EXPECT_EQ(an.prepared, 0);
+  EXPECT_EQ(looks.load(), 20) << "preparation went on after the stop request";
 }
 
 }  // namespace

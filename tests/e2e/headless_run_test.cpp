@@ -174,6 +174,20 @@ TEST(HeadlessRun, AFifoInPlaceOfAShowFileFailsInsteadOfHanging) {
   }
 }
 
+// A data directory whose path the library's 255-character paths cannot hold is refused
+// at start-up, never cut into some other path.
+TEST(HeadlessRun, ADataPathTooLongIsRefused) {
+  std::string data = FreshDir("long");
+  while (data.size() < 300) {
+    data += "/abcdefghijklmnopqrstuvwxyz0123456789";
+    ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+  }
+  std::string err;
+  EXPECT_EQ(RunContrail({"--headless", "--frames", "1", "--data", data}, &err), 2);
+  EXPECT_NE(err.find("at most 200"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST(HeadlessRun, ConfigureAndPasswordModesShowNothing) {
   EXPECT_EQ(RunContrail({"-c"}), 0);
   EXPECT_EQ(RunContrail({"-a"}), 0);

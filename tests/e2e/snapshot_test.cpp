@@ -1,7 +1,6 @@
 // contrail --snapshot as a user runs it: a still of the built-in show at a time of its
 // cycle, in each file format, at the asked size; the aircraft where the fast renderer
 // draws it in the same frame; and one-line errors that leave no file behind.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,12 +15,6 @@
 
 namespace {
 
-std::string FreshDir(const char* name) {
-  mkdir(CONTRAIL_OUT_DIR, 0755);
-  std::string pattern = std::string(CONTRAIL_OUT_DIR) + "/" + name + "_XXXXXX";
-  return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -29,20 +22,10 @@ std::string FileBytes(const std::string& path) {
   return s.str();
 }
 
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 int Big16(const std::string& b, size_t at) { return (uint8_t(b[at]) << 8) | uint8_t(b[at + 1]); }
 
 TEST(Snapshot, WritesTheAskedFormatAndSize) {
-  const std::string dir = FreshDir("snapshot_formats");
+  const std::string dir = MakeOutDir("snapshot_formats");
   ASSERT_FALSE(dir.empty());
   std::string err;
   const std::string tiff = dir + "/still.tiff";
@@ -70,8 +53,7 @@ TEST(Snapshot, WritesTheAskedFormatAndSize) {
   EXPECT_EQ(png.width, 64);
   EXPECT_EQ(png.height, 48);
   // The files and nothing else: no temporary left beside them.
-  std::vector<std::string> names = Entries(dir);
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = DirEntries(dir);
   names.erase(std::remove(names.begin(), names.end(), "identify.txt"), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"still.PNG", "still.bmp", "still.ppm", "still.tiff"}));
 }
@@ -80,29 +62,8 @@ TEST(Snapshot, WritesTheAskedFormatAndSize) {
 // runway, as the fast renderer draws frame 251 (12.5 s at 20 frames a second) and as the
 // still shows them at the same size. Lighting differs between the two renderers; the
 // places must not.
-struct Covered {
-  long count = 0;
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-template <typename Is>
-Covered Cover(const Image& image, Is is) {
-  Covered c;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const Rgb p = image.At(x, y);
-      if (is(p)) {
-        ++c.count;
-        c.left = std::min(c.left, x);
-        c.right = std::max(c.right, x);
-        c.top = std::min(c.top, y);
-        c.bottom = std::max(c.bottom, y);
-      }
-    }
-  return c;
-}
-
 TEST(Snapshot, AircraftWhereTheFastRendererDrawsIt) {
-  const std::string dir = FreshDir("snapshot_compare");
+  const std::string dir = MakeOutDir("snapshot_compare");
   ASSERT_FALSE(dir.empty());
   std::string err;
   ASSERT_EQ(RunContrail({"--headless", "--size", "800x600", "--frames", "251", "--every", "250", "--dump", dir + "/fast"}, &err), 0)
@@ -112,7 +73,7 @@ TEST(Snapshot, AircraftWhereTheFastRendererDrawsIt) {
   ASSERT_TRUE(ReadPng(dir + "/fast/frame_00002.png", &fast));
   ASSERT_TRUE(ReadPng(dir + "/still.png", &still));
   auto red = [](Rgb p) { return p.r > 100 && p.r > p.g + 50 && p.r > p.b + 50; };
-  const Covered a = Cover(fast, red), b = Cover(still, red);
+  const Coverage a = Cover(fast, red), b = Cover(still, red);
   ASSERT_GT(a.count, 1000) << "the aircraft is in the fast frame";
   EXPECT_NEAR(double(b.count), double(a.count), 0.1 * double(a.count));
   EXPECT_NEAR(b.left, a.left, 5);
@@ -123,17 +84,17 @@ TEST(Snapshot, AircraftWhereTheFastRendererDrawsIt) {
   // grey; far away some small grey details share it) covers about as much.
   auto sky = [](Rgb p) { return p.r > 200 && p.g > 150 && p.g < 200 && p.b > 120 && p.b < 170; };
   auto asphalt = [](Rgb p) { return p.r >= 50 && p.r <= 70 && p.r == p.g && p.b >= 60 && p.b <= 72; };
-  const Covered skyFast = Cover(fast, sky), skyStill = Cover(still, sky);
+  const Coverage skyFast = Cover(fast, sky), skyStill = Cover(still, sky);
   ASSERT_GT(skyFast.count, 10000) << "sky in the fast frame";
   EXPECT_NEAR(double(skyStill.count), double(skyFast.count), 0.05 * double(skyFast.count));
   EXPECT_NEAR(skyStill.bottom, skyFast.bottom, 5);
-  const Covered asphaltFast = Cover(fast, asphalt), asphaltStill = Cover(still, asphalt);
+  const Coverage asphaltFast = Cover(fast, asphalt), asphaltStill = Cover(still, asphalt);
   ASSERT_GT(asphaltFast.count, 10000) << "runway in the fast frame";
   EXPECT_NEAR(double(asphaltStill.count), double(asphaltFast.count), 0.15 * double(asphaltFast.count));
 }
 
 TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
-  const std::string dir = FreshDir("snapshot_errors");
+  const std::string dir = MakeOutDir("snapshot_errors");
   ASSERT_FALSE(dir.empty());
   const std::string ppm = dir + "/x.ppm";
   const struct {
@@ -160,12 +121,12 @@ TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
   // A show that does not load: a failure while running, said once.
-  const std::string empty = FreshDir("snapshot_no_show");
+  const std::string empty = MakeOutDir("snapshot_no_show");
   std::string err;
   EXPECT_EQ(RunContrail({"--snapshot", ppm, "--at", "1", "--data", empty}, &err), 1) << err;
   EXPECT_NE(err.find("LOAD ERROR : "), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_TRUE(Entries(dir).empty()) << "a failed still leaves no file";
+  EXPECT_TRUE(DirEntries(dir).empty()) << "a failed still leaves no file";
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ TEST(HeadlessEnd, WaitReturnsWhenAnotherThreadReachesTheEnd) {
   ASSERT_NE(thread, nullptr);
   PfHeadlessWaitForEnd();
   EXPECT_TRUE(PfHeadlessEnded());
-  PfWaitThread(thread);
+  EXPECT_EQ(PfWaitThread(thread, 5000), 1);
   EXPECT_EQ(PfHeadlessFrameCount(), 10);
   PfDestroySurface(args.surface);
 }

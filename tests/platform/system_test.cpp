@@ -38,10 +38,30 @@ TEST(Threads, RunAndLowerOnlyTheirOwnPriority) {
   while (!probe.read) PfWallSleep(1);
   PfLowerThreadPriority(thread);
   probe.lowered = true;
-  PfWaitThread(thread);
+  EXPECT_EQ(PfWaitThread(thread, 5000), 1);
   EXPECT_EQ(probe.niceBefore, mainNice);
   EXPECT_EQ(probe.niceAfter, mainNice + 5 > 19 ? 19 : mainNice + 5);
   EXPECT_EQ(OwnNice(), mainNice) << "the calling thread keeps its priority";
+}
+
+// A wait with a deadline gives up on a thread that keeps running, and the handle stays
+// good for a later wait.
+void WaitForRelease(void* data) {
+  std::atomic<bool>* release = static_cast<std::atomic<bool>*>(data);
+  while (!release->load()) PfWallSleep(1);
+}
+
+TEST(Threads, WaitGivesUpAtItsDeadline) {
+  std::atomic<bool> release{false};
+  PfThread thread = PfStartThread(WaitForRelease, &release);
+  ASSERT_NE(thread, nullptr);
+  const uint32_t before = PfWallMillis();
+  EXPECT_EQ(PfWaitThread(thread, 100), 0);
+  const uint32_t waited = PfWallMillis() - before;
+  EXPECT_GE(waited, 99u);
+  EXPECT_LT(waited, 1000u);
+  release = true;
+  EXPECT_EQ(PfWaitThread(thread, 5000), 1);
 }
 
 TEST(WallClock, CountsTimeSpentAsleep) {

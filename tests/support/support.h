@@ -44,3 +44,37 @@ bool ReadPng(const std::string& path, Image* image);
 // Runs the program with the arguments; returns its exit status and fills *err with what it
 // wrote to the standard error stream.
 int RunContrail(const std::vector<std::string>& args, std::string* err = nullptr);
+
+// A small reader of the VRML 1.0 scenes the capture writes: the header line, braces and
+// brackets balanced and closed, every coordIndex and normalIndex within the Coordinate3
+// point and Normal vector lists, each index list ended by -1. "" when the text is sound,
+// else what is wrong. *faceSets and *lineSets count the shapes.
+std::string CheckVrml(const std::string& text, int* faceSets = nullptr, int* lineSets = nullptr);
+// The whole file as text; "" when it cannot be read.
+std::string ReadText(const std::string& path);
+
+// A new empty folder under the test output directory, its name starting with prefix; ""
+// when it cannot be made.
+std::string MakeOutDir(const char* prefix);
+// The names in dir, without those that start with '.', sorted.
+std::vector<std::string> DirEntries(const std::string& dir);
+
+// Where the pixels that a test picks lie in an image: how many, and their bounding box.
+struct Coverage {
+  long count = 0;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+template <typename Is>
+Coverage Cover(const Image& image, Is is) {
+  Coverage c;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (!is(image.At(x, y))) continue;
+      ++c.count;
+      if (x < c.left) c.left = x;
+      if (x > c.right) c.right = x;
+      if (y < c.top) c.top = y;
+      if (y > c.bottom) c.bottom = y;
+    }
+  return c;
+}
