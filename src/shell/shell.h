@@ -16,6 +16,10 @@ void ArPlayLoop();
 struct ArAnimation;
 struct DzField;
 int ArPlayOneMpa(ArAnimation* animation, DzField* field);
+// One frame drawn by draw(user) with the output of format on (PF_STILL_EPS: the hard copy;
+// PF_STILL_VRML, PF_STILL_SURF: the scene capture) and written to path: 1 when written,
+// 0 for another format or when the file could not be written.
+int ArWriteFrameOutput(int format, const char* path, void (*draw)(void* user), void* user);
 void ArCleanup();
 // The main work area DzStartup installs, in bytes.
 enum { DZ_WORK_AREA_SIZE = 0x40000 };

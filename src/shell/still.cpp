@@ -66,21 +66,17 @@ constexpr int kPagePoints = 500;
 // The frame at time t drawn with the hard copy open or the capture on, written as an EPS
 // page, a VRML scene or a SURF model; the exit status.
 int DrawExport(ArAnimation* animation, DzField* field, float t, const PfStill* still, char* error, int errorSize) {
-  int begun;
-  if (still->format == PF_STILL_EPS) begun = DzEpsBegin(still->path, kPagePoints, kPagePoints);
-  else if (still->format == PF_STILL_VRML) begun = DzBeginCaptureVrml(still->path);
-  else begun = DzBeginCaptureSurf(still->path);
-  int written = 0;
-  if (begun) {
-    ArSetAnimationTime(animation, t);
-    ArDrawFrame(animation, field);
-    if (still->format == PF_STILL_EPS) written = DzEpsEnd();
-    else if (still->format == PF_STILL_VRML) written = DzWriteVrml();
-    else written = DzWriteSurf();
-    // A capture whose file could not be written keeps its lists: they go here.
-    DzFreeCapture();
-  }
-  if (written) return 0;
+  struct Frame {
+    ArAnimation* animation;
+    DzField* field;
+    float t;
+  } frame = {animation, field, t};
+  auto draw = [](void* user) {
+    Frame* f = static_cast<Frame*>(user);
+    ArSetAnimationTime(f->animation, f->t);
+    ArDrawFrame(f->animation, f->field);
+  };
+  if (ArWriteFrameOutput(still->format, still->path, draw, &frame)) return 0;
   snprintf(error, size_t(errorSize), "cannot write \"%s\"", still->name);
   return 2;
 }
@@ -112,6 +108,24 @@ int DrawStill(ArAnimation* animation, DzField* field, float local, const PfStill
 }
 
 }  // namespace
+
+int ArWriteFrameOutput(int format, const char* path, void (*draw)(void* user), void* user) {
+  int begun;
+  if (format == PF_STILL_EPS) begun = DzEpsBegin(path, kPagePoints, kPagePoints);
+  else if (format == PF_STILL_VRML) begun = DzBeginCaptureVrml(path);
+  else if (format == PF_STILL_SURF) begun = DzBeginCaptureSurf(path);
+  else return 0;
+  int written = 0;
+  if (begun) {
+    draw(user);
+    if (format == PF_STILL_EPS) written = DzEpsEnd();
+    else if (format == PF_STILL_VRML) written = DzWriteVrml();
+    else written = DzWriteSurf();
+    // A capture whose file could not be written keeps its lists: they go here.
+    DzFreeCapture();
+  }
+  return written;
+}
 
 int ArRenderStill(HWND window, const PfStill* still, char* error, int errorSize) {
   DzBindWindow(window);

@@ -45,6 +45,7 @@ struct ViewState {
   int camera = 0;
   uint32_t lastFrameMs = 0;
   int stills = 0;
+  int exports = 0;
 } view;
 
 ArAnimation* AnimationAt(int i) { return view.path ? &view.file : ArAnimationAt(i); }
@@ -263,6 +264,23 @@ void TakeStill(int) {
   DzBlitFrame();
 }
 
+// The frame shown, written by one of the library's outputs (EPS page, VRML scene, SURF
+// model) as contrail-frame-NNN.eps (.wrl, .srf) in the working directory.
+void ExportFrame(int format, const char* extension) {
+  if (!view.started) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "contrail-frame-%03d.%s", ++view.exports, extension);
+  if (!ArWriteFrameOutput(format, name, [](void*) { DrawFrame(); }, nullptr)) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Cannot write %s.", name);
+    PfMessageBox(text, nullptr);
+  }
+  Redraw();
+}
+void ExportEps(int) { ExportFrame(PF_STILL_EPS, "eps"); }
+void ExportVrml(int) { ExportFrame(PF_STILL_VRML, "wrl"); }
+void ExportSurf(int) { ExportFrame(PF_STILL_SURF, "srf"); }
+
 void Quit(int) { DzHtQuit(); }
 
 // --- start ------------------------------------------------------------------------------------------
@@ -309,7 +327,7 @@ void Unload() {
 int ArViewRun(void* instance, const char* path) {
   view.path = path;
   DzHtSetInstance(instance);
-  static const char* const titles[] = {"File", "Play", "View", ""};
+  static const char* const titles[] = {"File", "Play", "View", "Export", ""};
   DzHtCreateMenus(titles);
   DzHtAddMenuItem(1, "Take still", 'S', TakeStill);
   DzHtAddMenuItem(1, "Quit", 'Q', Quit);
@@ -321,6 +339,9 @@ int ArViewRun(void* instance, const char* path) {
   DzHtAddMenuItem(2, "Previous animation", 'V', PreviousAnimation);
   DzHtAddMenuItem(3, "Next camera", 'C', NextCamera);
   DzHtAddMenuItem(3, "Time and tick", 'T', ToggleTime);
+  DzHtAddMenuItem(4, "EPS page", 'E', ExportEps);
+  DzHtAddMenuItem(4, "VRML scene", 'V', ExportVrml);
+  DzHtAddMenuItem(4, "SURF model", 'S', ExportSurf);
   DzHtOpenWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
   if (!DzBoundWindow()) return 1;
   DzHtShowMenus();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # contrail-view on a virtual X display, as a person would use it: the window opens with the
 # menu bar over the playing show, a click on "Play" opens its menu, P pauses, Right steps
-# exactly one frame and Left steps back to the very same picture, and File > Quit ends it;
+# exactly one frame and Left steps back to the very same picture, Export > SURF model writes
+# the frame, and File > Quit ends it;
 # C switches between a file's cameras; a file that does not load leaves the window up with
 # the error in it.
 # Screenshots are kept in <build>/tests/view_x11/.
@@ -48,7 +49,8 @@ await_window() {
   fail "no window titled \"$1\" appeared"
 }
 
-"$view" --data "$src/data" >"$work/view.log" 2>&1 &
+# From its own folder: exports are written to the working directory.
+(cd "$work" && exec "$view" --data "$src/data") >"$work/view.log" 2>&1 &
 viewer=$!
 await_window '^contrail-view'
 title() { xdotool getwindowname "$window"; }
@@ -96,6 +98,13 @@ same=$(compare -metric AE "$work/paused.png" "$work/back.png" null: 2>&1)
 [ "${same%% *}" = 0 ] || fail "frame $frame looks different the second time ($same pixels)"
 sleep 0.5
 [ "$(sed -n 's/.*paused at frame \([0-9]*\).*/\1/p' <<<"$(title)")" = "$frame" ] || fail "paused playback moved on"
+
+# Export > SURF model (Alt+E, then its letter S) writes the frame shown as a SURF model.
+xdotool key --window "$window" alt+e
+sleep 0.3
+xdotool key --window "$window" s
+for _ in $(seq 50); do [ -s "$work/contrail-frame-001.srf" ] && break; sleep 0.1; done
+head -1 "$work/contrail-frame-001.srf" | grep -q '^SURF' || fail "Export > SURF model wrote no model"
 
 # File > Quit (its second item) ends the program with status 0.
 xdotool mousemove --window "$window" 20 10 click 1
