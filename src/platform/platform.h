@@ -157,6 +157,8 @@ PfMenu PfCreateMenuBar();
 PfMenu PfCreatePopupMenu();
 int PfAppendMenuItem(PfMenu popup, unsigned id, const char* text);
 int PfAppendPopupMenu(PfMenu bar, PfMenu popup, const char* title);
+// Frees a menu and the pop-up menus appended to it. It must not be any window's menu.
+void PfDestroyMenu(PfMenu menu);
 // Sets the window's title.
 void PfSetWindowTitle(PfWindow window, const char* title);
 // Puts the menu bar on the window and draws it.

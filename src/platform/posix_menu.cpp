@@ -110,6 +110,12 @@ static bool OpenPopup(PopupBox* box) {
 PfMenu PfCreateMenuBar() { return new PfMenuRec(); }
 PfMenu PfCreatePopupMenu() { return new PfMenuRec(); }
 
+void PfDestroyMenu(PfMenu menu) {
+  if (!menu) return;
+  for (const PfMenuItem& item : menu->items) PfDestroyMenu(item.popup);
+  delete menu;
+}
+
 int PfAppendMenuItem(PfMenu popup, unsigned id, const char* text) {
   if (!popup || !text) return 0;
   popup->items.push_back({text, id, nullptr});

@@ -109,6 +109,10 @@ PfMenu PfCreateMenuBar() { return reinterpret_cast<PfMenu>(CreateMenu()); }
 
 PfMenu PfCreatePopupMenu() { return reinterpret_cast<PfMenu>(CreatePopupMenu()); }
 
+void PfDestroyMenu(PfMenu menu) {
+  if (menu) DestroyMenu(reinterpret_cast<HMENU>(menu));
+}
+
 int PfAppendMenuItem(PfMenu popup, unsigned id, const char* text) {
   return AppendMenuA(reinterpret_cast<HMENU>(popup), MF_STRING, id, text) ? 1 : 0;
 }

@@ -41,6 +41,10 @@ static struct ToolkitState {
   int menuCount = 0, menuCapacity = 0;
   Command* commands = nullptr;  // newest first
   Binding* bindings = nullptr;  // newest first
+  // Lists taken away by the last clear: a handler may still be running from one of them,
+  // so they are freed only when the next clear retires newer ones.
+  Command* retiredCommands = nullptr;
+  Binding* retiredBindings = nullptr;
   int quit = 0;
   DzHtRedrawHook redraw = NoRedraw;
   DzHtButtonHook leftButton = NoButton, middleButton = NoButton, rightButton = NoButton;
@@ -48,16 +52,38 @@ static struct ToolkitState {
   DzHtIdleHook idle = NoIdle;
 } tk;
 
+// Frees a list of records linked by next.
+template <typename Record>
+static void FreeList(Record* record) {
+  while (record) {
+    Record* next = record->next;
+    DzFree(record);
+    record = next;
+  }
+}
+
+// Takes the current bindings (and commands) off, freeing the ones retired before.
+static void RetireBindings() {
+  FreeList(tk.retiredBindings);
+  tk.retiredBindings = tk.bindings;
+  tk.bindings = nullptr;
+}
+static void RetireCommands() {
+  FreeList(tk.retiredCommands);
+  tk.retiredCommands = tk.commands;
+  tk.commands = nullptr;
+}
+
 void DzHtForget() {
   tk.nextCommandId = DZ_HT_FIRST_COMMAND;
+  if (tk.menuBar && DzBoundWindow()) PfSetWindowMenu(DzBoundWindow(), nullptr);
+  PfDestroyMenu(tk.menuBar);
   tk.menuBar = nullptr;
   DzFree(tk.menus);
   tk.menus = nullptr;
   tk.menuCount = tk.menuCapacity = 0;
-  // The lists' records are not freed, as DzHtClearKeys leaves its bindings: a handler may
-  // still be running from one of them.
-  tk.commands = nullptr;
-  tk.bindings = nullptr;
+  RetireCommands();
+  RetireBindings();
   tk.quit = 0;
 }
 
@@ -120,7 +146,7 @@ void DzHtAddMenuItem(int menu, const char* text, char letter, DzHtCommandHandler
 }
 
 // --- keys ----------------------------------------------------------------------------------------
-void DzHtClearKeys() { tk.bindings = nullptr; }
+void DzHtClearKeys() { RetireBindings(); }
 
 void DzHtBindKey(int key, DzHtKeyHandler handler) {
   Binding* binding = static_cast<Binding*>(DzAlloc(sizeof(Binding)));
