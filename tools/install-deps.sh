@@ -9,9 +9,10 @@ packages=(build-essential cmake pkg-config libx11-dev libxext-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   # The suite, the X11 checks under Xvfb, the fuzzers (clang's libFuzzer runtime), and the
   # Windows screen saver: cross-built with mingw-w64 and checked under Wine; the real
-  # xscreensaver daemon runs the hack in the X11 tests.
+  # xscreensaver daemon runs the hack in the X11 tests; ImageMagick reads the stills and the
+  # viewer's screenshots, Ghostscript renders the exported EPS pages.
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
-             g++-mingw-w64-x86-64-posix wine wine64 xdotool xscreensaver)
+             g++-mingw-w64-x86-64-posix wine wine64 xdotool xscreensaver imagemagick ghostscript)
 fi
 
 missing=()
