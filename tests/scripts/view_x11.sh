@@ -16,7 +16,13 @@ src=$(cd "$2" && pwd)
 work=$3/view_x11
 
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
+# The viewer's own output goes with any failure: a load error or a sanitizer report says why.
+log=
+fail() {
+  echo "FAILED: $*"
+  [ -n "$log" ] && [ -s "$log" ] && { echo "--- $log:"; tail -n 30 "$log"; }
+  exit 1
+}
 
 for tool in Xvfb xdotool import convert compare; do
   command -v $tool >/dev/null || skip "$tool is not installed"
@@ -38,80 +44,92 @@ for _ in $(seq 50); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 [ -s "$work/displayfd" ] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/displayfd")
 
-# Sets window to the first window whose title matches, waiting up to ten seconds.
-await_window() {
-  window=
+# Runs a check until it holds, for up to twenty seconds (a loaded machine running a
+# sanitizer build is slow to answer), then fails with the message, which is expanded then:
+# give it in single quotes to show what the last try found.
+await() {
+  local message=$1
+  shift
   for _ in $(seq 100); do
-    window=$(xdotool search --name "$1" 2>/dev/null | head -1)
-    [ -n "$window" ] && return
-    sleep 0.1
+    "$@" && return
+    sleep 0.2
   done
-  fail "no window titled \"$1\" appeared"
+  fail "$(eval "echo \"${message//\"/\\\"}\"")"
 }
 
+# Sets window to the first window whose title matches.
+window_titled() {
+  window=$(xdotool search --name "$1" 2>/dev/null | head -1)
+  [ -n "$window" ]
+}
+await_window() { await "no window titled '$1' appeared" window_titled "$1"; }
+
 # From its own folder: exports are written to the working directory.
-(cd "$work" && exec "$view" --data "$src/data") >"$work/view.log" 2>&1 &
+log=$work/view.log
+(cd "$work" && exec "$view" --data "$src/data") >"$log" 2>&1 &
 viewer=$!
 await_window '^contrail-view'
 title() { xdotool getwindowname "$window"; }
 shot() { import -window root "$work/$1.png" || fail "cannot take screenshot $1"; }
 pixel() { convert "$work/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-sleep 1.5
+# A menu title is highlighted while its menu is open.
+highlighted() { shot menu && [ "$(pixel menu "$1" 10)" = "srgb(0,0,132)" ]; }
 
 # The menu bar (20 rows, grey, the titles in black) over the animation.
-shot playing
-[ "$(pixel playing 400 5)" = "srgb(198,198,198)" ] || fail "no menu bar: $(pixel playing 400 5)"
-dark=$(convert "$work/playing.png" -crop 40x16+4+2 +repage -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
-[ "$dark" -gt 20 ] || fail "no title text on the bar ($dark dark pixels)"
-colours=$(convert "$work/playing.png" -crop 640x480+0+20 +repage -format '%k' info:)
-[ "$colours" -ge 8 ] || fail "the animation is not drawn ($colours colours below the bar)"
+drawn() {
+  shot playing || return
+  bar=$(pixel playing 400 5)
+  dark=$(convert "$work/playing.png" -crop 40x16+4+2 +repage -threshold 50% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
+  colours=$(convert "$work/playing.png" -crop 640x480+0+20 +repage -format '%k' info:)
+  [ "$bar" = "srgb(198,198,198)" ] && [ "$dark" -gt 20 ] && [ "$colours" -ge 8 ]
+}
+await 'no menu bar with titles over the animation: bar $bar, $dark dark title pixels, $colours colours below' drawn
 
-# A click on "Play" opens its menu below the title; Escape closes it.
+# A click on "Play" opens its menu below the title, the title highlighted; Escape closes it.
+menu_open() { highlighted 60 && [ "$(pixel menu 52 125)" = "srgb(198,198,198)" ]; }
+menu_closed() { shot menu && [ "$(pixel menu 60 10)" = "srgb(198,198,198)" ]; }
 xdotool mousemove --window "$window" 70 10 click 1
-sleep 0.5
-shot menu
-[ "$(pixel menu 52 125)" = "srgb(198,198,198)" ] || fail "the Play menu did not open: $(pixel menu 52 125)"
-[ "$(pixel menu 60 10)" = "srgb(0,0,132)" ] || fail "the Play title is not highlighted: $(pixel menu 60 10)"
+await 'the Play menu did not open: $(pixel menu 52 125), title $(pixel menu 60 10)' menu_open
 xdotool key --window "$window" Escape
-sleep 0.3
+await 'Escape did not close the Play menu' menu_closed
 
-# P pauses; Right steps one frame; Left steps back to the same picture.
+# P pauses; Right steps one frame; Left steps back to the same picture. The frame paused at
+# is read from the window title.
+paused_frame() { sed -n 's/.*paused at frame \([0-9]*\).*/\1/p' <<<"$(title)"; }
+is_paused() { [ -n "$(paused_frame)" ]; }
+at_frame() { [ "$(paused_frame)" = "$1" ]; }
 xdotool key --window "$window" p
-sleep 0.5
-paused=$(title)
-frame=$(sed -n 's/.*paused at frame \([0-9]*\).*/\1/p' <<<"$paused")
-[ -n "$frame" ] || fail "P did not pause: \"$paused\""
+await 'P did not pause: "$(title)"' is_paused
+frame=$(paused_frame)
 shot paused
 xdotool key --window "$window" Right
-sleep 0.5
-stepped=$(sed -n 's/.*paused at frame \([0-9]*\).*/\1/p' <<<"$(title)")
-[ "$stepped" = $((frame + 1)) ] || fail "Right went from frame $frame to \"$stepped\""
+await 'Right did not go from frame $frame to $((frame + 1)): "$(title)"' at_frame $((frame + 1))
+sleep 0.3
 shot stepped
 changed=$(compare -metric AE "$work/paused.png" "$work/stepped.png" null: 2>&1)
 [ "${changed%% *}" -gt 0 ] || fail "the picture did not change with the step"
 xdotool key --window "$window" Left
-sleep 0.5
-back=$(sed -n 's/.*paused at frame \([0-9]*\).*/\1/p' <<<"$(title)")
-[ "$back" = "$frame" ] || fail "Left went from frame $stepped to \"$back\""
+await 'Left did not go back to frame $frame: "$(title)"' at_frame "$frame"
+sleep 0.3
 shot back
 same=$(compare -metric AE "$work/paused.png" "$work/back.png" null: 2>&1)
 [ "${same%% *}" = 0 ] || fail "frame $frame looks different the second time ($same pixels)"
 sleep 0.5
-[ "$(sed -n 's/.*paused at frame \([0-9]*\).*/\1/p' <<<"$(title)")" = "$frame" ] || fail "paused playback moved on"
+at_frame "$frame" || fail "paused playback moved on"
 
 # Export > SURF model (Alt+E, then its letter S) writes the frame shown as a SURF model.
 xdotool key --window "$window" alt+e
-sleep 0.3
+await 'Alt+E did not open the Export menu' highlighted 149
 xdotool key --window "$window" s
-for _ in $(seq 50); do [ -s "$work/contrail-frame-001.srf" ] && break; sleep 0.1; done
-head -1 "$work/contrail-frame-001.srf" | grep -q '^SURF' || fail "Export > SURF model wrote no model"
+surf_written() { head -1 "$work/contrail-frame-001.srf" 2>/dev/null | grep -q '^SURF'; }
+await 'Export > SURF model wrote no model' surf_written
 
 # File > Quit (its second item) ends the program with status 0.
 xdotool mousemove --window "$window" 20 10 click 1
-sleep 0.3
+await 'a click on File did not open its menu' highlighted 4
 xdotool mousemove --window "$window" 30 51 click 1
-for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer" 2>/dev/null && fail "File > Quit did not end the program"
+ended() { ! kill -0 "$viewer" 2>/dev/null; }
+await 'File > Quit did not end the program' ended
 wait "$viewer"
 status=$?
 viewer=
@@ -123,42 +141,46 @@ viewer=
 mkdir -p "$work/show"
 ln -s "$src"/data/* "$work/show/"
 sed 's/^END$/FXC 0 600 400 -2500\nEND/' "$src/data/zero_a1.mpa" >"$work/show/two_cameras.mpa"
-"$view" "$work/show/two_cameras.mpa" >"$work/cameras.log" 2>&1 &
+log=$work/cameras.log
+"$view" "$work/show/two_cameras.mpa" >"$log" 2>&1 &
 viewer=$!
 await_window '^contrail-view: Take-off'
 sleep 1
+on_camera() { case "$(title)" in *"camera $1, paused"*) ;; *) false ;; esac; }
 xdotool key --window "$window" space
-sleep 0.5
-case "$(title)" in *"camera 1, paused"*) ;; *) fail "not paused on camera 1: \"$(title)\"" ;; esac
+await 'not paused on camera 1: "$(title)"' on_camera 1
+sleep 0.3
 shot camera1
 xdotool key --window "$window" c
-sleep 0.5
-case "$(title)" in *"camera 2, paused"*) ;; *) fail "C did not go to camera 2: \"$(title)\"" ;; esac
+await 'C did not go to camera 2: "$(title)"' on_camera 2
+sleep 0.3
 shot camera2
 changed=$(compare -metric AE "$work/camera1.png" "$work/camera2.png" null: 2>&1)
 [ "${changed%% *}" -gt 1000 ] || fail "camera 2 shows the same picture ($changed pixels differ)"
 xdotool key --window "$window" c
-sleep 0.5
-case "$(title)" in *"camera 1, paused"*) ;; *) fail "C did not come back to camera 1: \"$(title)\"" ;; esac
+await 'C did not come back to camera 1: "$(title)"' on_camera 1
+sleep 0.3
 shot camera1again
 same=$(compare -metric AE "$work/camera1.png" "$work/camera1again.png" null: 2>&1)
 [ "${same%% *}" = 0 ] || fail "camera 1 looks different the second time ($same pixels)"
 xdotool key --window "$window" q
-for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer" 2>/dev/null && fail "Q did not end the program"
+await 'Q did not end the program' ended
 viewer=
 
 # A file that does not load: the window stays and says which file and why; Q quits.
-"$view" "$work/missing.mpa" >"$work/missing.log" 2>&1 &
+log=$work/missing.log
+"$view" "$work/missing.mpa" >"$log" 2>&1 &
 viewer=$!
 await_window '^contrail-view: missing.mpa'
+error_shown() {
+  shot missing || return
+  green=$(convert "$work/missing.png" -crop 576x40+64+80 +repage -fill black +opaque "srgb(0,255,0)" -fill white -opaque "srgb(0,255,0)" -format '%[fx:int(w*h*mean+0.5)]' info:)
+  [ "$green" -gt 300 ]
+}
+await 'no load-error lines in the window ($green green pixels)' error_shown
 sleep 1
 kill -0 "$viewer" 2>/dev/null || fail "contrail-view quit over a file that does not load"
-shot missing
-green=$(convert "$work/missing.png" -crop 576x40+64+80 +repage -fill black +opaque "srgb(0,255,0)" -fill white -opaque "srgb(0,255,0)" -format '%[fx:int(w*h*mean+0.5)]' info:)
-[ "$green" -gt 300 ] || fail "no load-error lines in the window ($green green pixels)"
 xdotool key --window "$window" q
-for _ in $(seq 50); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer" 2>/dev/null && fail "Q did not end the program"
+await 'Q did not end the program' ended
 viewer=
 echo "contrail-view: menu bar, menu, pause, one-frame steps, cameras, quit and the load error work (frame $frame)"
