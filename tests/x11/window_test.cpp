@@ -21,9 +21,9 @@ int GreenPixels(Display* display, int x0, int y0, int x1, int y1) {
 
 TEST(X11Window, LoadErrorLineAppearsInTheWindow) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
-  std::string displayName = ":" + std::to_string(90 + getpid() % 100);
+  std::string displayName;
   pid_t server = -1;
-  Display* display = StartXvfb(displayName, &server);
+  Display* display = StartXvfb(&displayName, &server);
   ASSERT_NE(display, nullptr) << "Xvfb did not start";
 
   std::string data = std::string(CONTRAIL_OUT_DIR) + "/x11_empty_show";

@@ -5,16 +5,17 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -56,17 +57,25 @@ inline bool Have(const char* program) {
 }
 inline bool HaveXvfb() { return Have("Xvfb"); }
 
-// A private 1024x768x24 Xvfb on displayName, open to every local user (-ac); the
-// connection to it, or null when it did not come up.
-inline Display* StartXvfb(const std::string& displayName, pid_t* server) {
-  *server = Spawn({"Xvfb", displayName, "-ac", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-  if (*server <= 0) return nullptr;
-  Display* display = nullptr;
-  for (int i = 0; i < 100 && !display; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    display = XOpenDisplay(displayName.c_str());
-  }
-  return display;
+// A private 1024x768x24 Xvfb, open to every local user (-ac), on a display number the
+// server picks itself (-displayfd), so that tests running side by side never share one;
+// sets displayName (":N") and returns the connection, or null when it did not come up.
+inline Display* StartXvfb(std::string* displayName, pid_t* server) {
+  int fds[2];
+  if (pipe(fds) != 0) return nullptr;
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  *server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-ac", "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp"},
+                  {});
+  close(fds[1]);
+  std::string number;
+  pollfd ready = {fds[0], POLLIN, 0};
+  char c;
+  while (*server > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (*server <= 0 || number.empty()) return nullptr;
+  *displayName = ":" + number;
+  return XOpenDisplay(displayName->c_str());
 }
 
 // The pixels of a rectangle of the screen that satisfy the test (8-bit components).

@@ -60,8 +60,7 @@ class XScreenSaver : public ::testing::Test {
   void SetUp() override {
     if (!HaveXvfb() || !Have("xscreensaver") || !Have("xscreensaver-command"))
       GTEST_SKIP() << "xscreensaver or Xvfb is not installed";
-    displayName = ":" + std::to_string(190 + getpid() % 50);
-    display = StartXvfb(displayName, &server);
+    display = StartXvfb(&displayName, &server);
     ASSERT_NE(display, nullptr) << "Xvfb did not start";
     // The daemon will not run as root: as root, the test runs it as nobody, in a home of
     // its own that holds the daemon's settings.
