@@ -11,7 +11,8 @@ seconds=${4:-60}
 bin=${CONTRAIL:-$top/build/src/contrail}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp "$top"/data/*.srf "$tmp"/
+# Every file of the show: models, articulated models, pictures, terrain and fields.
+cp "$top"/data/* "$tmp"/
 for n in a1 a2 a3 a4 a5 a6 a7 a8 a9 aa ab ac ad; do cp "$top/data/$name" "$tmp/zero_$n.mpa"; done
 rm -rf "$out" && mkdir -p "$out"
 "$bin" --headless --data "$tmp" --seconds "$seconds" --every "$every" --dump "$out"

@@ -1,7 +1,9 @@
 """The five aircraft of the show: a display jet, a propeller trainer, a glider, an
-airliner and a helicopter."""
+airliner and a helicopter. The jet and the trainer come in several liveries: the same
+geometry painted by a colour scheme (Livery), each livery a model file of its own."""
 
 import math
+from collections import namedtuple
 
 from models import Model, body, colour, disc, fin, panel, wing_pair, ellipse_ring
 
@@ -17,12 +19,27 @@ BLACK = colour(15, 15, 15)
 WINDOW = colour(30, 40, 60)
 BEACON = colour(255, 30, 20)
 STROBE = colour(255, 255, 255)
-ORANGE = colour(240, 120, 10)
 YELLOW = colour(250, 210, 20)
 GLOW = colour(255, 150, 20)
 NAV_RED = colour(255, 0, 0)
 NAV_GREEN = colour(0, 255, 0)
 SILVER = colour(195, 200, 205)
+TEAM_BLUE = colour(20, 60, 215)
+JET_GREY = colour(95, 102, 115)
+DAYGLO = colour(255, 90, 10)
+GLOSS_BLACK = colour(22, 22, 28)
+GOLD = colour(235, 180, 20)
+TRAINER_BLUE = colour(25, 80, 220)
+
+# A colour scheme: main is most of the skin, trim the stripes, tips and fin top, accent
+# the smaller details (the jet's intakes, the trainer's spinner).
+Livery = namedtuple("Livery", "main trim accent")
+JET_RED = Livery(RED, WHITE, DARK_RED)
+JET_TEAM = Livery(TEAM_BLUE, WHITE, NAVY)
+JET_GREY_LIVERY = Livery(JET_GREY, DAYGLO, DARK)
+JET_BLACK = Livery(GLOSS_BLACK, GOLD, GOLD)
+TRAINER_YELLOW = Livery(YELLOW, RED, RED)
+TRAINER_BLUE_LIVERY = Livery(WHITE, TRAINER_BLUE, TRAINER_BLUE)
 
 
 def canopy(model, z0, z1, z_peak, width, height, base_y, sides=6, col=GLASS, frame_col=None):
@@ -76,23 +93,24 @@ def window_row(model, rx, ry, height, z0, z1, pitch, width, tall, col, yc=0.0):
         z += pitch
 
 
-def jet():
-    m = Model("display jet")
-    stripe = lambda s: WHITE if s in (3, 4, 5, 6, 7, 8, 9, 10) else RED
+def jet(livery=JET_RED, name="display jet"):
+    main, trim = livery.main, livery.trim
+    m = Model(name)
+    stripe = lambda s: trim if s in (3, 4, 5, 6, 7, 8, 9, 10) else main
     body(m, [(-7.4, 0.46, 0.46, 0.1), (-6.6, 0.62, 0.6, 0.1), (-4.5, 0.78, 0.8, 0.1), (-2.0, 0.82, 0.86, 0.1),
              (0.5, 0.8, 0.84, 0.1), (2.5, 0.7, 0.74, 0.08), (4.2, 0.56, 0.58, 0.04), (5.6, 0.38, 0.4, 0.0),
              (6.8, 0.17, 0.18, -0.04), (7.5, 0.03, 0.03, -0.06)],
-         14, [DARK, RED, RED, stripe, RED, RED, RED, WHITE, RED], cap_cols=[DARK, RED])
+         14, [DARK, main, main, stripe, main, main, main, trim, main], cap_cols=[DARK, main])
     canopy(m, 0.9, 4.6, 2.6, 0.5, 0.62, 0.72, frame_col=DARK)
     wing_pair(m, [(0.7, 1.2, -3.2, -0.25), (2.4, -0.4, -3.6, -0.2), (3.8, -1.6, -3.9, -0.15), (4.6, -2.4, -4.05, -0.12)],
-              0.28, [RED, RED, WHITE], tip_col=WHITE)
+              0.28, [main, main, trim], tip_col=trim)
     nav_lights(m, 4.72, -0.12, -3.2)
-    wing_pair(m, [(0.4, -5.1, -7.0, 0.15), (1.4, -5.9, -7.25, 0.15), (2.3, -6.6, -7.45, 0.15)], 0.14, [RED, WHITE])
-    fin(m, (0.8, -4.4), (0.8, -7.3), (3.1, -6.7), (3.1, -7.7), 0.16, RED)
-    fin(m, (3.1, -6.7), (3.1, -7.7), (3.35, -6.95), (3.35, -7.75), 0.16, WHITE)
+    wing_pair(m, [(0.4, -5.1, -7.0, 0.15), (1.4, -5.9, -7.25, 0.15), (2.3, -6.6, -7.45, 0.15)], 0.14, [main, trim])
+    fin(m, (0.8, -4.4), (0.8, -7.3), (3.1, -6.7), (3.1, -7.7), 0.16, main)
+    fin(m, (3.1, -6.7), (3.1, -7.7), (3.35, -6.95), (3.35, -7.75), 0.16, trim)
     # Air intakes either side, and the afterburner's glow (unshaded: never lit).
     for sign in (1, -1):
-        m.box((sign * 0.7 - 0.22, -0.35, 0.2), (sign * 0.7 + 0.22, 0.25, 2.2), DARK_RED)
+        m.box((sign * 0.7 - 0.22, -0.35, 0.2), (sign * 0.7 + 0.22, 0.25, 2.2), livery.accent)
     disc(m, (0, 0.1, -7.42), 0.4, "-z", 10, GLOW, unshaded=True)
     return m
 
@@ -128,25 +146,26 @@ def tail_rotor(m, x, centre, angle):
               0.03, 0.02, DARK)
 
 
-def trainer(propeller=True):
+def trainer(propeller=True, livery=TRAINER_YELLOW, name="propeller trainer"):
     """propeller=False leaves the blades off (the spinner stays): the articulated trainer
     carries them as a part of its own."""
-    m = Model("propeller trainer")
-    band = lambda s: ORANGE if s in (4, 5, 6, 7, 8) else WHITE
+    main, trim = livery.main, livery.trim
+    m = Model(name)
+    band = lambda s: trim if s in (4, 5, 6, 7, 8) else main
     body(m, [(-4.6, 0.12, 0.22, 0.25), (-3.6, 0.3, 0.4, 0.2), (-1.8, 0.48, 0.6, 0.12), (0.0, 0.56, 0.68, 0.08),
              (1.4, 0.58, 0.68, 0.05), (2.6, 0.55, 0.6, 0.0), (3.4, 0.45, 0.48, -0.02)],
-         12, [WHITE, WHITE, band, band, WHITE, ORANGE], cap_cols=[WHITE, DARK])
+         12, [main, main, band, band, main, trim], cap_cols=[main, DARK])
     # Spinner and the two blades of the propeller.
-    body(m, [(3.4, 0.3, 0.3, -0.02), (3.8, 0.22, 0.22, -0.02), (4.1, 0.02, 0.02, -0.02)], 10, [RED, RED],
+    body(m, [(3.4, 0.3, 0.3, -0.02), (3.8, 0.22, 0.22, -0.02), (4.1, 0.02, 0.02, -0.02)], 10, [livery.accent, livery.accent],
          caps=(False, False))
     if propeller:
         propeller_blades(m, (0.0, -0.02, 0.0), 3.67, 0.35)
-    canopy(m, -1.2, 1.8, 0.4, 0.46, 0.55, 0.55, frame_col=ORANGE)
+    canopy(m, -1.2, 1.8, 0.4, 0.46, 0.55, 0.55, frame_col=trim)
     wing_pair(m, [(0.5, 1.5, -0.4, -0.5), (2.4, 1.45, -0.2, -0.38), (4.2, 1.35, 0.05, -0.25), (5.0, 1.2, 0.25, -0.2)],
-              0.22, [WHITE, WHITE, ORANGE], tip_col=ORANGE)
+              0.22, [main, main, trim], tip_col=trim)
     nav_lights(m, 5.08, -0.2, 0.7)
-    wing_pair(m, [(0.15, -3.6, -4.5, 0.3), (1.9, -3.9, -4.55, 0.3)], 0.1, [ORANGE])
-    fin(m, (0.5, -3.2), (0.5, -4.6), (1.8, -4.0), (1.8, -4.8), 0.1, ORANGE)
+    wing_pair(m, [(0.15, -3.6, -4.5, 0.3), (1.9, -3.9, -4.55, 0.3)], 0.1, [trim])
+    fin(m, (0.5, -3.2), (0.5, -4.6), (1.8, -4.0), (1.8, -4.8), 0.1, trim)
     # Fixed undercarriage: legs and wheels.
     for sign in (1, -1):
         m.box((sign * 1.3 - 0.05, -1.35, 0.6), (sign * 1.3 + 0.05, -0.5, 0.75), GREY)
@@ -248,6 +267,9 @@ def helicopter(rotors=True):
 
 ALL = {
     "jet.srf": jet,
+    "jet_team.srf": lambda: jet(JET_TEAM, "display jet, team blue and white"),
+    "jet_grey.srf": lambda: jet(JET_GREY_LIVERY, "display jet, grey"),
+    "jet_black.srf": lambda: jet(JET_BLACK, "display jet, black and gold"),
     "trainer.srf": trainer,
     "glider.srf": glider,
     "airliner.srf": airliner,

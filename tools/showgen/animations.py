@@ -30,7 +30,8 @@ What the show covers, and where (file zero_aN.mpa, N below):
 
 import math
 
-from articulated import LOOKS_LIKE, spin_keys
+import articulated
+from articulated import spin_keys
 from mpa import Animation, Obj, Smoke, deg, look
 from sim import Simulation
 
@@ -49,8 +50,7 @@ def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
     the camera. Between keys the zoom changes exponentially, which is close to following
     a steadily approaching or receding aircraft."""
     sim = Simulation(anim)
-    length = {"airliner.srf": 40.0, "jet.srf": 15.0, "trainer.srf": 10.0, "glider.srf": 15.0,
-              "helicopter.srf": 13.0}[LOOKS_LIKE.get(obj.shape, obj.shape)]
+    length = articulated.length(obj.shape)
     keys = []
     for t in times:
         p = sim.pose(obj.index, t)[0]
@@ -120,7 +120,7 @@ def take_off():
 def diamond_four():
     a = Animation("Diamond four")
     speed, loop = 110, 11.0
-    lead = a.add(Obj("jet.srf", pos=(0, 150, -speed * 8), note="leader"))
+    lead = a.add(Obj("jet_team.srf", pos=(0, 150, -speed * 8), note="leader"))
     lead.seg(8, ("FWD", speed))
     lead.seg(loop, ("FWD", speed), ("PYR", 65536, 0, 0), note="the loop")
     lead.seg(2, ("FWD", speed))
@@ -131,7 +131,7 @@ def diamond_four():
                            offset=(0, 0, -7.5), intervals=[(8.8, 31)], lod=(1, 150, 2, 450, 3))
     lead.smoking(ribbon())
     for dx, dy, dz, name in ((-12, -2, -12, "left wing"), (12, -2, -12, "right wing"), (0, -4, -24, "slot")):
-        wing = a.add(Obj("jet.srf", pos=(dx, 150 + dy, -speed * 8 + dz), note=name))
+        wing = a.add(Obj("jet_team.srf", pos=(dx, 150 + dy, -speed * 8 + dz), note=name))
         wing.seg(lead.duration(), ("KRP", lead), ("KRA", lead))
         wing.smoking(ribbon())
     a.fixed_camera(lead, (180, 560, -80), zooms=[(0, 5, 5), (7, 3, 3), (10, 2.4, 2.4), (13.5, 1.5, 1.5), (16, 2.2, 2.2),
@@ -177,7 +177,7 @@ def pursuit():
     lead.seg(3, ("FWD", 160), ("HPB", 0, deg(25), 0), note="pulls up")
     lead.seg(4, ("FWD", 160), ("HPB", 0, deg(15), deg(180)), note="and rolls")
     lead.smoking(Smoke(Smoke.LINE, (250, 250, 250), max_age=8, offset=(0, 0, -8), intervals=[(1, 40)]))
-    chaser = a.add(Obj("jet.srf", pos=(25, 412, -700), note="the chaser keeps its nose on the leader"))
+    chaser = a.add(Obj("jet_grey.srf", pos=(25, 412, -700), note="the chaser keeps its nose on the leader"))
     chaser.seg(10, ("ACC", 175, 168), ("FCS", lead), note="closes in")
     chaser.seg(8, ("ACC", 155, 150), ("FCS", lead), note="overshoots the turn and drops back")
     chaser.seg(8, ("ACC", 172, 166), ("FCS", lead), note="closes to gun range")
@@ -225,7 +225,7 @@ def heart():
         # Drawn flat in the sky, seen from above: out at 45 degrees, round the lobe in a level
         # turn, in to the cusp. The halves fly a few metres apart in height so that they
         # cross at the cusp.
-        p = a.add(Obj("trainer.srf", pos=(side * 2, alt + side * 4, 0), att=(-side * deg(45), 0, 0),
+        p = a.add(Obj("jet_team.srf", pos=(side * 2, alt + side * 4, 0), att=(-side * deg(45), 0, 0),
                       note="%s half" % ("right" if side > 0 else "left")))
         p.seg(straight, ("FWD", speed), note="the side of the heart")
         p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, side * bank), note="rolls into the lobe")
@@ -237,7 +237,7 @@ def heart():
         p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=20, growth=1.0, offset=(0, 0, -4.5),
                         intervals=[(0.2, straight + lobe)], lod=(1, 150, 2, 400, 3)))
     # Cupid's arrow: a jet straight through the heart once it is drawn, its smoke off inside.
-    arrow = a.add(Obj("jet.srf", pos=(0, alt + 10, 212), att=(deg(-62), 0, 0), note="the arrow"))
+    arrow = a.add(Obj("jet_team.srf", pos=(0, alt + 10, 212), att=(deg(-62), 0, 0), note="the arrow"))
     arrow.seg(38, ("FWD", 140))
     placed(a, arrow, 18.5, (0, alt + 10, 212))
     sim = Simulation(a)

@@ -5,8 +5,9 @@ data/) with parts hung on it, each part a SURF model carried inline as a package
   State 0: gear down, flaps down 25 degrees; state 1: gear up and hidden, flaps up.
 - airliner.dyn: the airliner with gear and inboard flaps. State 0: gear up and hidden,
   flaps up; state 1: gear down, flaps down 30 degrees.
-- trainer.dyn: the trainer with a spinning propeller; helicopter.dyn: the helicopter
-  with a turning main and tail rotor. States 0-7 are turning steps (see spinner).
+- trainer.dyn, trainer_blue.dyn: the trainer (yellow, or blue and white) with a spinning
+  propeller; helicopter.dyn: the helicopter with a turning main and tail rotor. States 0-7
+  are turning steps (see spinner).
 
 An object has at most eight state keys and a blend turns a node by less than half a turn,
 so a spinning part hangs at the end of a chain of hidden hub nodes that each turn by
@@ -16,7 +17,7 @@ and keys spread evenly over the animation (spin_keys) keep it turning at one rat
 import math
 
 import aircraft
-from aircraft import GREY, RED, SILVER, main_rotor, propeller_blades, tail_rotor
+from aircraft import GREY, JET_RED, SILVER, TRAINER_BLUE_LIVERY, main_rotor, propeller_blades, tail_rotor
 from models import Model, colour, panel
 from mpa import deg
 
@@ -144,7 +145,7 @@ def jet():
     d = Dyn("display jet with gear and flaps")
     d.package("nose_leg.srf", leg(Model("nose leg"), 0.55, 0.22, 0.14, 0.12))
     d.package("main_leg.srf", leg(Model("main leg"), 0.6, 0.25, 0.2, 0.14))
-    d.package("flap.srf", flap(0.6, 0.75, 0.1, RED))
+    d.package("flap.srf", flap(0.6, 0.75, 0.1, JET_RED.main))
     body = d.part("body", "jet.srf")
     sweep = math.degrees(math.atan2(0.4, 1.7))
     gear_and_flaps(d, body,
@@ -175,12 +176,12 @@ def airliner():
     return d
 
 
-def trainer():
-    d = Dyn("propeller trainer")
+def trainer(title="propeller trainer", body_file="trainer_body.srf"):
+    d = Dyn(title)
     blades = Model("propeller")
     propeller_blades(blades, (0.0, 0.0), 0.0, 0.35)
     d.package("propeller.srf", blades)
-    body = d.part("body", "trainer_body.srf")
+    body = d.part("body", body_file)
     spinner(d, "propeller", body, (0, -0.02, 3.67), (0, 0, 0), "bank", 25, "propeller.srf")
     return d
 
@@ -204,14 +205,34 @@ def helicopter():
 # The SURF bodies the articulated models hang their parts on, beside the models themselves.
 BODIES = {
     "trainer_body.srf": lambda: aircraft.trainer(propeller=False),
+    "trainer_blue_body.srf": lambda: aircraft.trainer(propeller=False, livery=TRAINER_BLUE_LIVERY,
+                                                      name="propeller trainer, blue and white"),
     "helicopter_body.srf": lambda: aircraft.helicopter(rotors=False),
 }
 ALL = {
     "jet.dyn": jet,
     "airliner.dyn": airliner,
     "trainer.dyn": trainer,
+    "trainer_blue.dyn": lambda: trainer("propeller trainer, blue and white", "trainer_blue_body.srf"),
     "helicopter.dyn": helicopter,
 }
 # Which plain model each articulated one looks like, for sizes on screen.
 LOOKS_LIKE = {"jet.dyn": "jet.srf", "airliner.dyn": "airliner.srf", "trainer.dyn": "trainer.srf",
-              "helicopter.dyn": "helicopter.srf"}
+              "trainer_blue.dyn": "trainer.srf", "helicopter.dyn": "helicopter.srf"}
+
+
+_LENGTHS = {}
+
+
+def length(shape):
+    """The longest extent (length or span, metres) of a model file of the show, plain or
+    articulated: what its size on screen is measured by."""
+    if not _LENGTHS:
+        for name, build in aircraft.ALL.items():
+            m = build()
+            zs = [v[2] for v in m.vertices]
+            xs = [v[0] for v in m.vertices]
+            _LENGTHS[name] = max(max(zs) - min(zs), max(xs) - min(xs))
+        for name, plain in LOOKS_LIKE.items():
+            _LENGTHS[name] = _LENGTHS[plain]
+    return _LENGTHS[shape]

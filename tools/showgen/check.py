@@ -16,7 +16,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import aircraft  # noqa: E402
 import articulated  # noqa: E402
 import animations  # noqa: E402
 from sim import Simulation, rotate, sub  # noqa: E402
@@ -69,23 +68,6 @@ def use_limits(limits):
     # (tube), sixteen lines (cage).
     SEGMENT_BYTES = {1: 2 * triangle, 2: line, 4: 2 * line, 8: 8 * smooth, 16: 16 * line}
     LOADER = {k[len("max_"):]: int(v) for k, v in limits.items() if k.startswith("max_")}
-
-
-_LENGTHS = {}
-
-
-def lengths():
-    if _LENGTHS:
-        return _LENGTHS
-    out = _LENGTHS
-    for name, build in aircraft.ALL.items():
-        m = build()
-        zs = [v[2] for v in m.vertices]
-        xs = [v[0] for v in m.vertices]
-        out[name] = max(max(zs) - min(zs), max(xs) - min(xs))
-    for name, plain in articulated.LOOKS_LIKE.items():
-        out[name] = out[plain]
-    return out
 
 
 def project(eye, zoom, p):
@@ -182,7 +164,6 @@ def check(name, anim, timeline=False):
         print("%s  OVER A LIMIT: %s" % (name, problem))
     step = 1.0 / FPS
     sim = Simulation(anim)
-    size = lengths()
     first, last = sim.play_range()
     shaped = [i for i, o in enumerate(anim.objects) if o.shape]
     seen = {i: 0 for i in shaped}
@@ -211,7 +192,7 @@ def check(name, anim, timeline=False):
             pos, att = sim.pose(i, t)
             low[i] = min(low[i], pos[1])
             screen, q = project(eye, zoom, pos)
-            px = size[obj.shape] / max(q[2], 1e-3) * MAG * zoom
+            px = articulated.length(obj.shape) / max(q[2], 1e-3) * MAG * zoom
             inside = screen is not None and 0 <= screen[0] < WIDTH and 0 <= screen[1] < HEIGHT
             if inside:
                 seen[i] += 1
