@@ -122,23 +122,33 @@ def take_off():
 
 def diamond_four():
     a = Animation("Diamond four")
-    speed, loop = 110, 11.0
-    lead = a.add(Obj("jet_team.srf", pos=(0, 150, -speed * 8), note="leader"))
-    lead.seg(8, ("FWD", speed))
+    speed, approach, loop = 110, 6.0, 11.0
+    lead = a.add(Obj("jet_team.srf", pos=(0, 150, -speed * approach), note="leader"))
+    lead.seg(approach, ("FWD", speed))
     lead.seg(loop, ("FWD", speed), ("PYR", 65536, 0, 0), note="the loop")
     lead.seg(2, ("FWD", speed))
     lead.seg(5, ("FWD", speed), ("PYR", 0, 0, 65536), note="a roll together")
     lead.seg(2, ("FWD", speed))
-    lead.seg(8, ("FWD", speed), ("HPB", deg(-80), deg(10), deg(-40)), note="climbing turn away")
+    lead.seg(6, ("FWD", speed), ("HPB", deg(-70), deg(12), deg(-40)), note="climbing turn away")
     ribbon = lambda: Smoke(Smoke.RIBBON, WHITE, max_age=15, width=1.5, max_width=6, growth=0.5,
-                           offset=(0, 0, -7.5), intervals=[(8.8, 31)], lod=(1, 150, 2, 450, 3))
+                           offset=(0, 0, -7.5), intervals=[(approach + 0.8, 31)], lod=(1, 150, 2, 450, 3))
     lead.smoking(ribbon())
     for dx, dy, dz, name in ((-12, -2, -12, "left wing"), (12, -2, -12, "right wing"), (0, -4, -24, "slot")):
-        wing = a.add(Obj("jet_team.srf", pos=(dx, 150 + dy, -speed * 8 + dz), note=name))
+        wing = a.add(Obj("jet_team.srf", pos=(dx, 150 + dy, -speed * approach + dz), note=name))
         wing.seg(lead.duration(), ("KRP", lead), ("KRA", lead))
         wing.smoking(ribbon())
-    a.fixed_camera(lead, (180, 560, -80), zooms=[(0, 5, 5), (7, 3, 3), (10, 2.4, 2.4), (13.5, 1.5, 1.5), (16, 2.2, 2.2),
-                                                  (19, 3, 3), (26, 3.5, 3.5), (36, 5, 5)])
+    # The camera meets the diamond ahead of it and to the left, swings round behind and above
+    # it and rides there through the loop, looking down on the four and their ribbons while
+    # the horizon wheels round; it holds its place with the horizon level while they roll,
+    # then drops back and watches them climb away.
+    x, y, z = lead.pos
+    cam = a.add(Obj(pos=(x - 10, y + 25, z + 45), note="the camera"))
+    cam.seg(3.5, ("MSR", lead, -36, 30, -4), ("FCS", lead), note="meets the diamond, swings above its left wing")
+    cam.seg(2.5, ("MSR", lead, 0, 22, -62), ("FCS", lead), note="and round behind and above it")
+    cam.seg(loop + 2, ("KRP", lead), ("KRA", lead), note="rides with it through the loop")
+    cam.seg(7, ("PRL", lead), ("FCS", lead), note="level, while the four roll")
+    cam.seg(6, ("MSR", lead, -25, -8, -70), ("FCS", lead), note="drops back and below")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (24, 1, 1), (32, 1.5, 1.5)])
     a.fixed_light((3000, 9000, -1000))
     return a
 
