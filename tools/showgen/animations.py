@@ -158,22 +158,25 @@ def barrel_roll():
     speed, tilt = 75, math.radians(45)
     roll = (int(65536 * math.sin(tilt)), 0, int(65536 * math.cos(tilt)))
     t = a.add(Obj("trainer.dyn", pos=(0, 300, -1200), note="trainer"))
-    t.seg(5, ("FWD", speed))
+    t.seg(4, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR",) + roll, note="barrel roll to the left")
     t.seg(4, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR", roll[0], 0, -roll[2]), note="barrel roll to the right")
-    t.seg(10, ("FWD", speed), ("HPB", deg(40), deg(8), 0), note="climbs away in a gentle turn")
+    t.seg(7, ("FWD", speed), ("HPB", deg(40), deg(8), 0), note="climbs away in a gentle turn")
     t.states = spin_keys(t.duration())
     t.smoking(Smoke(Smoke.TUBE, (235, 235, 235), max_age=8, width=1.5, max_width=7, growth=1.0,
-                    offset=(0, 0, -4.5), intervals=[(2, 27)], lod=(2, 60, 2, 250, 3)))
-    axis = centre_line(a, t, window=3.5)
+                    offset=(0, 0, -4.5), intervals=[(2, 26)], lod=(2, 60, 2, 250, 3)))
+    # The camera meets the trainer head on, lets it pass and falls in behind it on the axis
+    # the rolls turn about, a little below it, so that the trainer circles the axis against
+    # the sky above the horizon and the corkscrew of smoke reads in depth; it turns to keep
+    # the trainer in the middle and zooms to hold its size.
+    axis = centre_line(a, t, window=8.0)
     x, y, z = axis.pos
-    cam = a.add(Obj(pos=(x + 12, y + 6, z - 45), note="rides behind the trainer"))
-    cam.seg(2.5, ("PRL", axis), ("FCS", axis))
-    cam.seg(4.5, ("MSR", axis, 190, 30, 20), ("FCS", axis), note="swings out to the side")
-    cam.seg(20, ("KRP", axis), ("FCS", axis), note="watches both rolls from the side")
-    cam.seg(8, ("MSR", axis, 25, 12, -70), ("FCS", axis), note="drops in behind")
-    a.riding_camera(cam, zooms=[(0, 1, 1), (3, 1, 1), (7, 2.2, 2.2), (27, 2.2, 2.2), (31, 1.2, 1.2), (35, 1.2, 1.2)])
+    cam = a.add(Obj(pos=(x - 16, y + 3, z + 45), note="the camera"))
+    cam.seg(4, ("MSR", axis, 6, -15, -90), ("FCS", t), note="from ahead of the trainer round to behind it")
+    cam.seg(23, ("KRP", axis), ("FCS", t), note="behind the rolls")
+    cam.seg(4, ("MSR", axis, 10, -5, -70), ("FCS", t), note="closes in")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (2, 1, 1)] + framing(a, t, cam, [3 + k for k in range(29)], 260, most=5))
     a.fixed_light((4000, 8000, -5000))
     return a
 
