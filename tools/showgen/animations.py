@@ -193,21 +193,22 @@ def pursuit():
     lead.seg(3, ("FWD", 160), ("HPB", 0, deg(25), 0), note="pulls up")
     lead.seg(4, ("FWD", 160), ("HPB", 0, deg(15), deg(180)), note="and rolls")
     lead.smoking(Smoke(Smoke.LINE, (250, 250, 250), max_age=8, offset=(0, 0, -8), intervals=[(1, 40)]))
-    chaser = a.add(Obj("jet_grey.srf", pos=(25, 412, -700), note="the chaser keeps its nose on the leader"))
-    chaser.seg(10, ("ACC", 175, 168), ("FCS", lead), note="closes in")
-    chaser.seg(8, ("ACC", 155, 150), ("FCS", lead), note="overshoots the turn and drops back")
-    chaser.seg(8, ("ACC", 172, 166), ("FCS", lead), note="closes to gun range")
+    chaser = a.add(Obj("jet_grey.srf", pos=(15, 405, -590), note="the chaser keeps its nose on the leader"))
+    chaser.seg(10, ("ACC", 166, 162), ("FCS", lead), note="closes in")
+    chaser.seg(8, ("ACC", 158, 156), ("FCS", lead), note="overshoots the turn and drops back")
+    chaser.seg(8, ("ACC", 164, 161), ("FCS", lead), note="closes to gun range")
     chaser.seg(lead.duration() - 26, ("FWD", 160), ("FCS", lead), note="and holds there")
-    # The camera looks where the chaser looks, a little down, from over its shoulder; it
-    # moves round the chaser but keeps that relative attitude.
-    heading, pitch = look(0 - 25, 400 - 412, -500 + 700)
-    cam = a.add(Obj(pos=(25 - 8, 412 + 8, -700 - 38), att=(heading, pitch - deg(6), 0), note="over the chaser's shoulder"))
-    cam.seg(12, ("KRP", chaser), ("KRA", chaser))
-    cam.seg(9, ("MSR", chaser, 11, 6, -32), ("KRA", chaser), note="over to the right shoulder")
-    cam.seg(9, ("MSR", chaser, -3, 13, -36), ("KRA", chaser), note="up above the tail")
-    cam.seg(lead.duration() - 33, ("KRP", chaser), ("KRA", chaser))
-    cam.seg(3, ("MTR", chaser, -25, 12, -110), ("FCS", chaser), note="falls back")
-    a.riding_camera(cam)
+    # The camera opens ahead of the leader looking back at the hunted and the hunter behind
+    # it, flies back past both to look over the chaser's shoulder, keeping the chaser's
+    # attitude relative to its own as it moves round it, and falls back at the end.
+    x, y, z = lead.pos
+    cam = a.add(Obj(pos=(x - 7, y + 6, z + 26), note="the camera"))
+    cam.seg(7, ("MSR", lead, -10, 5, 24), ("FCS", lead), note="ahead of the leader, looking back")
+    cam.seg(4, ("MSR", chaser, -9, 7, -30), ("FCS", chaser), note="back past both, to the chaser's shoulder")
+    cam.seg(11, ("KRP", chaser), ("KRA", chaser), note="over the chaser's left shoulder")
+    cam.seg(8, ("MSR", chaser, -2, 12, -34), ("KRA", chaser), note="up above the tail")
+    cam.seg(lead.duration() - 30, ("MSR", chaser, -14, 8, -55), ("FCS", chaser), note="falls back")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (11, 1, 1), (13, 1.5, 1.5), (32, 1.5, 1.5), (37.5, 2, 2)])
     a.fixed_light((-5000, 8000, -3000))
     return a
 
