@@ -44,19 +44,23 @@ def placed(anim, obj, at_time, where):
     obj.pos = tuple(round(obj.pos[c] + where[c] - p[c], 2) for c in range(3))
 
 
-def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
+def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0, hold=1.0):
     """Zoom keys that keep obj about pixels long on screen (an 800-pixel-wide view, where
     zoom 1 magnifies 565.7), seen from viewer: a fixed point, or an object that carries
     the camera. Between keys the zoom changes exponentially, which is close to following
-    a steadily approaching or receding aircraft."""
+    a steadily approaching or receding aircraft. With hold below 1 the zoom follows only
+    that power of the distance: obj is pixels long at the first key and grows as it comes
+    closer (shrinks as it goes), so that an approach still reads as one."""
     sim = Simulation(anim)
     length = articulated.length(obj.shape)
     keys = []
+    first = None
     for t in times:
         p = sim.pose(obj.index, t)[0]
         eye = sim.pose(viewer.index, t)[0] if isinstance(viewer, Obj) else viewer
         d = math.dist(p, eye)
-        z = min(max(pixels * d / (length * 565.7), least), most)
+        first = first or d
+        z = min(max(pixels * first / (length * 565.7) * (d / first) ** hold, least), most)
         keys.append((t, round(z, 2), round(z, 2)))
     return keys
 
@@ -215,17 +219,20 @@ def pursuit():
 
 def low_pass():
     a = Animation("Low pass")
-    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(deg(-40), deg(-3), deg(20)), note="airliner"))
-    liner.seg(13, ("FWD", 85), ("HPB", deg(40), deg(3), 0), note="a descending left turn onto the line")
-    liner.seg(4, ("FWD", 85), ("HPB", 0, 0, deg(-20)), note="rolls level")
+    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(deg(-40), deg(-3), deg(25)), note="airliner"))
+    liner.seg(8, ("FWD", 85), ("HPB", deg(40), deg(3), 0), note="a descending left turn onto the line")
+    liner.seg(3, ("FWD", 85), ("HPB", 0, 0, deg(-25)), note="rolls level")
     liner.seg(6, ("FWD", 85), note="the pass")
     liner.seg(4, ("ACC", 85, 95), ("HPB", deg(5), deg(9), deg(28)), note="pulls up into a left turn")
-    liner.seg(10, ("ACC", 95, 105), ("HPB", deg(50), 0, 0), note="climbs away")
-    placed(a, liner, 20.0, (0, 40, 0))
-    cam = (-130, 60, 40)
-    zooms = framing(a, liner, cam, [0, 3, 6, 9, 12, 15, 18], 230)
-    zooms += [(20.5, 1.0, 1.0), (23, 1.0, 1.0)] + framing(a, liner, cam, [27, 31, 35, 37], 230)
-    a.fixed_camera(liner, cam, zooms=[(0, 3, 3)] + zooms[1:])
+    liner.seg(7, ("ACC", 95, 105), ("HPB", deg(35), 0, 0), note="climbs away")
+    placed(a, liner, 14.0, (0, 30, 0))
+    # The camera stands on the grass beside the runway. On the approach its zoom follows
+    # only the square root of the distance, so that the airliner, large from the start, keeps
+    # growing until it fills the picture as it passes; going away, the zoom holds its size.
+    cam = (42, 2.5, 70)
+    zooms = framing(a, liner, cam, [0, 3, 6, 9, 11, 13], 230, most=16, hold=0.5)
+    zooms += [(15, 1.0, 1.0)] + framing(a, liner, cam, [18, 21, 24, 28], 380, most=16)
+    a.fixed_camera(liner, cam, zooms=zooms)
     a.fixed_light((-6000, 7000, -1500))
     return a
 
