@@ -33,7 +33,7 @@ import math
 import articulated
 from articulated import spin_keys
 from mpa import Animation, Obj, Smoke, deg, look
-from sim import Simulation
+from sim import Simulation, rotate, sub
 
 WHITE = (245, 245, 245)
 
@@ -96,6 +96,25 @@ def centre_line(anim, obj, every=2.0, window=8.0):
         axis.seg(step, ("MTL", round(there[0] - here[0], 2), round(there[1] - here[1], 2), round(there[2] - here[2], 2)))
         t, here = t + step, there
     return axis
+
+
+def cut(anim, obj, where):
+    """A cut in the path of obj (a camera's object): it jumps in one tick to the world point
+    where, keeping its attitude. The jump starts on a tick that a frame falls on (every
+    0.15 s at a 0.03 s tick), holding the last segment's move a moment longer if need be,
+    so that no frame shows a point between the two places."""
+    sim = Simulation(anim)
+    clock = sim.clock
+    ticks = sum(int(seconds / clock + 0.1) for seconds, _, _, _ in obj.segments)
+    pad = -ticks % 5
+    if pad:
+        _, move, turn, _ = obj.segments[-1]
+        obj.seg(pad * clock, move, turn)
+        sim = Simulation(anim)
+        ticks += pad
+    pos, att = sim.tracks[obj.index].tick_pose(ticks)
+    local = rotate(att, sub(where, pos), inverse=True)
+    obj.seg(clock, ("MTL",) + tuple(round(c, 2) for c in local), note="cut")
 
 
 def take_off():
@@ -240,50 +259,74 @@ def low_pass():
 def heart():
     a = Animation("Heart")
     red = (230, 20, 40)
-    speed, radius, alt = 60.0, 140.0, 300
-    straight = 2.33 * radius / speed  # the side of the heart; the lobe then ends on the middle line
-    rate = speed / radius  # radians per second in the lobe's turn
-    lobe = math.radians(205) / rate
-    bank = deg(50)
-    for side in (1, -1):
-        # Drawn flat in the sky, seen from above: out at 45 degrees, round the lobe in a level
-        # turn, in to the cusp. The halves fly a few metres apart in height so that they
-        # cross at the cusp.
-        p = a.add(Obj("jet_team.srf", pos=(side * 2, alt + side * 4, 0), att=(-side * deg(45), 0, 0),
-                      note="%s half" % ("right" if side > 0 else "left")))
-        p.seg(straight, ("FWD", speed), note="the side of the heart")
-        p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, side * bank), note="rolls into the lobe")
-        p.seg(lobe - 2, ("FWD", speed), ("HPB", side * deg(math.degrees(rate * (lobe - 2))), 0, 0), note="the lobe")
-        p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, -side * bank), note="rolls out")
-        p.seg(3, ("FWD", speed), note="in through the middle")
-        p.seg(3, ("FWD", speed), ("HPB", side * deg(70), deg(10), side * deg(45)))
-        p.seg(16, ("FWD", speed), ("HPB", side * deg(40), deg(5), -side * deg(45)), note="away")
-        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=20, growth=1.0, offset=(0, 0, -4.5),
-                        intervals=[(0.2, straight + lobe)], lod=(1, 150, 2, 400, 3)))
-    # Cupid's arrow: a jet straight through the heart once it is drawn, its smoke off inside.
-    arrow = a.add(Obj("jet_team.srf", pos=(0, alt + 10, 212), att=(deg(-62), 0, 0), note="the arrow"))
-    arrow.seg(38, ("FWD", 140))
-    placed(a, arrow, 18.5, (0, alt + 10, 212))
+    speed, radius, low, dip = 70.0, 90.0, 90.0, 420.0
+    # Drawn upright, by pulling: the pair comes in low along +z, pulls up into the vertical
+    # and climbs up the heart's middle line; one of them rolls half a turn on the way, so
+    # that at the dip between the lobes they pull apart, each round a lobe (225 degrees of a
+    # circle), then straight down at 45 degrees to cross at the point, and out towards the
+    # crowd's side of the heart. They fly 12 m apart across the heart's plane.
+    pull = math.pi / 2 * radius / speed
+    climb = (dip - low - radius) / speed
+    lobe = math.radians(225) * radius / speed
+    down = (1 + 1 / math.sqrt(2)) * radius * math.sqrt(2) / speed
+    approach = 4.0
+    start = approach + pull + climb  # at the dip
+    point = start + lobe + down      # at the point, where they cross
+    halves = []
+    for side in (-1, 1):
+        p = a.add(Obj("jet_team.srf", pos=(side * 6, low, -radius - speed * approach),
+                      note="the half on the %s z side" % ("-" if side < 0 else "+")))
+        p.seg(approach, ("FWD", speed), note="in low")
+        p.seg(pull, ("FWD", speed), ("PYR", deg(90), 0, 0), note="pulls up into the vertical")
+        if side > 0:
+            p.seg(0.5, ("FWD", speed))
+            p.seg(1.5, ("FWD", speed), ("PYR", 0, 0, deg(180)), note="half a roll: it will pull the other way")
+            p.seg(climb - 2, ("FWD", speed))
+        else:
+            p.seg(climb, ("FWD", speed), note="climbs up the middle")
+        p.seg(lobe, ("FWD", speed), ("PYR", deg(225), 0, 0), note="the lobe")
+        p.seg(down, ("FWD", speed), note="down to the point")
+        p.seg(2.5, ("FWD", speed), ("PYR", deg(45), side * deg(45), 0), note="pulls out, turning to the crowd's side")
+        p.seg(10, ("FWD", speed), ("HPB", 0, deg(6), 0))
+        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=16, growth=1.0, offset=(0, 0, -4.5),
+                        intervals=[(start, point)], lod=(1, 150, 2, 400, 3)))
+        halves.append(p)
+    # Cupid's arrow: a third jet up through the heart once it is drawn, its smoke off inside.
+    arrow = a.add(Obj("jet_team.srf", att=(0, deg(25), 0), note="the arrow"))
+    arrow.seg(point + 11, ("FWD", 120))
+    placed(a, arrow, point + 4, (0, dip - 1.1 * radius, 0))
     sim = Simulation(a)
-    outline = [sim.pose(i, k * 0.05)[0] for i in (0, 1) for k in range(4, int((straight + lobe) * 20))]
-    inside = [k * 0.02 for k in range(int(12 / 0.02), int(25 / 0.02))
-              if min(math.hypot(p[0] - q[0], p[2] - q[2]) for q in outline
+    outline = [sim.pose(h.index, start + k * 0.05)[0] for h in halves for k in range(int((point - start) * 20))]
+    inside = [k * 0.02 for k in range(int(point / 0.02), int((point + 8) / 0.02))
+              if min(math.hypot(q[1] - p[1], q[2] - p[2]) for q in outline
                      for p in [sim.pose(arrow.index, k * 0.02)[0]]) < 8]
     t_in, t_out = round(inside[0] - 0.1, 2), round(inside[-1] + 0.15, 2)
     arrow.smoking(Smoke(Smoke.RIBBON, WHITE, max_age=40, width=5, max_width=7, growth=0.5, offset=(0, 0, -8),
-                        intervals=[(t_in - 3.2, t_in), (t_out, t_out + 2.2)], lod=(1, 150, 2, 400, 3)))
-    centre = (0, alt, 200)
-    aim = a.add(Obj(pos=(0, alt, 40), note="where the camera looks"))
-    aim.seg(1, ("FWD", 0))
-    aim.seg(12, ("MTS", 0, 0, centre[2] - 40))
-    aim.seg(25, ("FWD", 0))
-    cam = a.add(Obj(pos=(0, alt + 60, -110), note="the camera"))
-    cam.seg(1, ("FWD", 0), ("FCS", aim))
-    cam.seg(12, ("MTS", 0, 660 - 60, -440 + 110), ("FCS", aim), note="rises to show the whole heart")
-    cam.seg(7, ("FWD", 0), ("FCS", aim))
-    cam.seg(18, ("MTS", 260, -240, 60), ("FCS", aim), note="circles slowly down round the heart")
-    a.riding_camera(cam, zooms=[(0, 1.3, 1.3), (2, 1.3, 1.3), (13, 1.45, 1.45)])
-    a.fixed_light((2000, 9000, -5000))
+                        intervals=[(t_in - 2.5, t_in), (t_out, t_out + 2.5)], lod=(1, 150, 2, 400, 3)))
+    # The camera rides beside the pair as it comes in and climbs, then beside the -z half, a
+    # little inside its lobe, where the ribbon shows its width, and down to the point. There
+    # it cuts to the crowd's side, 45 degrees off the heart's face, as the arrow goes
+    # through, and cuts back to ride ahead of the -z half and below it, looking back past it
+    # at the heart, as it flies out.
+    first = halves[0]
+    x, y, z = first.pos
+    cam = a.add(Obj(pos=(x - 30, y + 4, z + 30), note="the camera"))
+    cam.seg(approach, ("MSR", first, -32, -3, 6), ("FCS", first), note="beside the pair as it comes in")
+    cam.seg(pull + climb, ("KRP", first), ("FCS", first), note="and up the middle")
+    cam.seg(3, ("MSR", first, -28, 18, -26), ("FCS", first), note="inside the lobe")
+    cam.seg(point - start - 0.5, ("KRP", first), ("FCS", first), note="round it and down to the point")
+    mid = (0.0, dip - 0.6 * radius, 0.0)
+    aim = a.add(Obj(pos=mid, note="the middle of the heart"))
+    aim.seg(first.duration(), ("FWD", 0))
+    cut(a, cam, (mid[0] - 255, mid[1], mid[2] - 255))
+    cam.seg(2.4, ("FWD", 0), ("FCS", aim), note="the whole heart, the arrow through it")
+    sim = Simulation(a)
+    t = cam.duration() + 0.03
+    pos, att = sim.pose(first.index, t)
+    cut(a, cam, tuple(pos[c] + rotate(att, (-22, -8, 40))[c] for c in range(3)))
+    cam.seg(first.duration() - cam.duration(), ("KRP", first), ("FCS", first), note="ahead of the -z half, below")
+    a.riding_camera(cam)
+    a.fixed_light((-6000, 7000, -3000))
     return a
 
 
