@@ -140,6 +140,9 @@ void DzFlushRenderList();
 void DzShadeColor(DzColor* out, DzColor base, const DzVector* point, const DzVector* normal);
 // Fills the drawing area with ground and sky, split at the current eye's horizon.
 void DzDrawBackdrop(DzColor ground, DzColor sky);
+// DzClearScreen, then DzDrawBackdrop: the same pixels, without clearing the rows that the
+// ground and sky paint whole.
+void DzClearToBackdrop(DzColor ground, DzColor sky);
 void DzFillScreen(DzColor color);
 // The horizon as a long screen segment x0, y0, x1, y1.
 void DzHorizonLine(int segment[4]);
