@@ -77,7 +77,6 @@ void DzDrawDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
 static bool TracePolygon(int count, const DzPoint2* vertices) {
   Area area = DrawingArea();
   DzFrameBuffer* fb = DzFrameBufferPtr();
-  DzRasterResetSpans(fb);
   bool allInside = true;
   for (int k = 0; k < count && allInside; ++k) allInside = Inside(area, vertices[k]);
   if (allInside) {
@@ -90,12 +89,16 @@ static bool TracePolygon(int count, const DzPoint2* vertices) {
       capacity > 0 ? static_cast<DzPoint2*>(DzWorkMarkAlloc(&mark, size_t(capacity) * sizeof(DzPoint2))) : nullptr;
   if (!clipped) {
     if (capacity > 0) DzWorkRelease(mark);
+    DzRasterResetSpans(fb);
     return false;
   }
   DzPushScreenClip();
   int clippedCount;
   const bool traced = DzClipPolygon2(&clippedCount, clipped, count, vertices);
-  if (traced) DzRasterPolygon(fb, clippedCount, clipped);
+  if (traced)
+    DzRasterPolygon(fb, clippedCount, clipped);
+  else
+    DzRasterResetSpans(fb);
   DzPopClip();
   DzWorkRelease(mark);
   return traced;

@@ -44,25 +44,34 @@ void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
 // Every column from x0 to x1 gets the value: the bytes that 32-bit stores of the doubled
 // value at even columns, with the odd ends stored alone, would leave; written eight pixels
 // to a 16-byte store, or with memset when both bytes of the pixel are equal (black is 0).
+// The last store of a run may overlap the one before it: both write the same bytes, so a
+// run of any length takes no store narrower than its width allows.
 // Inlined into the span fill, where most runs are a few pixels long.
 __attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
                                                              unsigned short value) {
   if (x1 < x0) return;
   unsigned char* p = row + 2 * size_t(x0);
-  size_t n = size_t(x1 - x0) + 1;
+  const size_t bytes = 2 * (size_t(x1 - x0) + 1);
   if ((value & 0xFF) == (value >> 8)) {
-    std::memset(p, value & 0xFF, 2 * n);
+    std::memset(p, value & 0xFF, bytes);
     return;
   }
+  const uint32_t two = value * 0x00010001u;
   const uint64_t four = value * 0x0001000100010001ull;
-  const uint64_t eight[2] = {four, four};
-  for (; n >= 8; n -= 8, p += 16) std::memcpy(p, eight, 16);
-  if (n >= 4) {
+  if (bytes >= 16) {
+    const uint64_t eight[2] = {four, four};
+    unsigned char* const last = p + bytes - 16;
+    for (; p < last; p += 16) std::memcpy(p, eight, 16);
+    std::memcpy(last, eight, 16);
+  } else if (bytes >= 8) {
     std::memcpy(p, &four, 8);
-    n -= 4;
-    p += 8;
+    std::memcpy(p + bytes - 8, &four, 8);
+  } else if (bytes >= 4) {
+    std::memcpy(p, &two, 4);
+    std::memcpy(p + bytes - 4, &two, 4);
+  } else {
+    std::memcpy(p, &value, 2);
   }
-  for (; n > 0; --n, p += 2) std::memcpy(p, &value, 2);
 }
 
 void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) { FillRow16(row, x0, x1, value); }
