@@ -89,6 +89,8 @@ void DzClipSegmentNear(DzVector out[2], const DzVector in[2], float nearZ);
 void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* in, float nearZ);
 // Eye space to pixels (the ortho distance for z in orthographic mode), truncated toward zero.
 void DzProjectPoint(DzPoint2* out, const DzVector* p);
+// DzProjectPoint of each of count points.
+void DzProjectPoints(DzPoint2* out, int count, const DzVector* p);
 // A world radius at depth z in pixels along the axis of the given magnification.
 int DzProjectRadius(float radius, float z, float magnification);
 

@@ -194,11 +194,17 @@ void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* 
 }
 
 // Truncation toward zero before the centre is added; y grows downward on the screen.
-void DzProjectPoint(DzPoint2* out, const DzVector* p) {
+void DzProjectPoints(DzPoint2* out, int count, const DzVector* p) {
   const DzProjection* projection = DzGetProjection();
-  const float z = DzGetProjectionMode() == DZ_PROJ_ORTHO ? DzGetOrthoDist() : p->z;
-  out->x = projection->centerX + TruncPixel(p->x / z * projection->magX);
-  out->y = projection->centerY - TruncPixel(p->y / z * projection->magY);
+  const bool ortho = DzGetProjectionMode() == DZ_PROJ_ORTHO;
+  const float orthoDistance = DzGetOrthoDist();
+  for (int i = 0; i < count; ++i) {
+    const float z = ortho ? orthoDistance : p[i].z;
+    out[i].x = projection->centerX + TruncPixel(p[i].x / z * projection->magX);
+    out[i].y = projection->centerY - TruncPixel(p[i].y / z * projection->magY);
+  }
 }
+
+void DzProjectPoint(DzPoint2* out, const DzVector* p) { DzProjectPoints(out, 1, p); }
 
 int DzProjectRadius(float radius, float z, float magnification) { return TruncPixel(radius / z * magnification); }
