@@ -61,6 +61,8 @@ int DzGetTransformDepth();
 // A model point in eye space (the model-to-eye frame's rotation, then its position), and a
 // model direction (rotation only).
 DzVector DzEyePoint(const DzVector* point);
+// DzEyePoint of each of count points.
+void DzEyePoints(DzVector* out, int count, const DzVector* points);
 DzVector DzEyeDirection(const DzVector* direction);
 
 // Switches of the optional consumers (hard copy, image renderer, scene capture).

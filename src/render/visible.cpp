@@ -146,6 +146,9 @@ int DzTestBoxVisible(int* crossesNear, const DzVector box[2]) {
   for (int k = 0; k < 2; ++k) {
     const float z = box[k].z;
     ClassifyDepth(&outside, crossesNear, view, z);
+    // Once every plane has a corner inside it, the other depth's sides cannot change the
+    // decision (only its near test, for crossesNear, still counts).
+    if (!outside.Any()) continue;
     const float d = SideDepth(view, z, mode, orthoDistance);
     ClassifySides(&outside, view, box[0].x, box[0].y, d);
     ClassifySides(&outside, view, box[1].x, box[1].y, d);
