@@ -220,6 +220,9 @@ int PfScaleFrames();
 // kept for the stand-in's exit status. PfRunFailed is 1 after a report.
 void PfReportFailure(const char* line);
 int PfRunFailed();
+// A line about the show that does not keep it from playing (a statement a loader
+// skipped), written where PfReportFailure writes; the run does not fail for it.
+void PfReportWarning(const char* line);
 
 // --- stills ---------------------------------------------------------------------------------
 // File formats of a still of the show: pictures (the image writers' numbers, and PNG),

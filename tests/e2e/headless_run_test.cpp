@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/support.h"
 
@@ -37,13 +38,14 @@ bool Exists(const std::string& path) {
 bool IsGreen(Rgb c) { return c.r == 0 && c.g >= 248 && c.b == 0; }
 
 // A headless run is for its frames: it writes them, says on the error stream which file
-// failed, and ends with status 1.
+// failed and why, and ends with status 1.
 TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFramesAndFails) {
   std::string data = FreshDir("empty_show");
   std::string dump = FreshDir("load_error_frames");
   std::string err;
   ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", dump}, &err), 1) << err;
-  EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
+  EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\ncontrail: " + data +
+                     "/zero_a1.mpa cannot be opened: it is missing, unreadable or not a regular file\n");
   EXPECT_FALSE(Exists(dump + "/frame_00004.png"));
   for (int i = 1; i <= 3; ++i) {
     char name[32];
@@ -170,8 +172,43 @@ TEST(HeadlessRun, AFifoInPlaceOfAShowFileFailsInsteadOfHanging) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::string err;
     EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "2"}, &err), 1) << err;
-    EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
+    EXPECT_NE(err.find(fifo + " cannot be opened"), std::string::npos) << err;
   }
+}
+
+// Every failure of a load reaches the error stream with its file, line and reason, the
+// innermost first: here a model too large for the parse pool (200,000 faces), the SHP
+// that named it, and the line after it, which the animation file then cannot read. A
+// statement the loader skips is a warning, and the show still plays.
+TEST(HeadlessRun, LoadFailuresSayWhereAndWhy) {
+  std::string data = FreshDir("pool_full_show");
+  {
+    std::ofstream mpa(data + "/zero_a1.mpa");
+    mpa << "MOTIONPATH\nNAM big\nOBJ\nSHP big.srf\nEOO\nEND\n";
+    std::ofstream model(data + "/big.srf");
+    model << "SURF\nV 0 0 0\nV 1 0 0\nV 0 1 0\n";
+    for (int i = 0; i < 200000; ++i) model << "F|V 0 1 2|E\n";
+    model << "E\n";
+  }
+  std::string err;
+  EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "1"}, &err), 1) << err;
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(err.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << err;
+  EXPECT_EQ(lines[0], "contrail: LOAD ERROR : " + data + "/zero_a1.mpa");
+  EXPECT_EQ(lines[1].rfind("contrail: " + data + "/big.srf:", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(": the model is larger than the parse pool (16 MB) holds"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "contrail: " + data + "/zero_a1.mpa:4: SHP " + data + "/big.srf: the model does not load");
+  EXPECT_EQ(lines[3], "contrail: " + data + "/zero_a1.mpa:5: EOO is no statement of an animation file");
+
+  // The show with a zoom key before any camera in its first animation: skipped, said, played.
+  std::string warned = FreshDir("warned_show");
+  ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + warned + "'").c_str()), 0);
+  ASSERT_EQ(system(("sed -i '1a MAG 0 1 1' '" + warned + "/zero_a1.mpa'").c_str()), 0);
+  EXPECT_EQ(RunContrail({"--headless", "--data", warned, "--frames", "1"}, &err), 0) << err;
+  EXPECT_EQ(err, "contrail: " + warned + "/zero_a1.mpa:2: MAG before any camera\n");
 }
 
 // A data directory whose path the library's 255-character paths cannot hold is refused
