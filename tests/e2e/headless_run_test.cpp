@@ -225,6 +225,57 @@ TEST(HeadlessRun, ADataPathTooLongIsRefused) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// The targets of --dump and --record are tried before the first frame: a place that
+// cannot be written is one line and exit 2, as any bad argument is, and nothing is left
+// there. (A full disk and a read-only folder: tests/scripts/dump_full_disk.sh.)
+TEST(HeadlessRun, DumpAndRecordTargetsAreTriedBeforeTheFirstFrame) {
+  const std::string dir = FreshDir("targets");
+  ASSERT_EQ(mkdir((dir + "/folder.mp4").c_str(), 0755), 0);
+  { std::ofstream(dir + "/file") << "x"; }
+  struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {"recording into a missing folder", {"--record", dir + "/missing/show.mp4"}, "No such file or directory"},
+      {"recording onto a folder", {"--record", dir + "/folder.mp4"}, "Is a directory"},
+      {"dumping under a file", {"--dump", dir + "/file/frames"}, "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string err;
+    EXPECT_EQ(RunContrail(args, &err), 2) << c.name << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
+  }
+  EXPECT_FALSE(Exists(dir + "/missing"));
+  EXPECT_EQ(FileBytes(dir + "/file"), "x");
+}
+
+// A recording whose file cannot be written (ffmpeg stops taking frames, as on a full disk)
+// ends the run at once with exit 1 and removes what was written. A stand-in ffmpeg found
+// first on PATH writes a little and then fails.
+TEST(HeadlessRun, ARecordingThatCannotBeWrittenEndsTheRunAndLeavesNoFile) {
+  const std::string dir = FreshDir("failing_record");
+  {
+    std::ofstream fake(dir + "/ffmpeg");
+    fake << "#!/bin/sh\nfor last; do :; done\necho partial > \"${last#file:}\"\n"
+         << "head -c 100000 >/dev/null\nexit 1\n";
+  }
+  ASSERT_EQ(chmod((dir + "/ffmpeg").c_str(), 0755), 0);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + path).c_str(), 1);
+  std::string err;
+  // Far more frames than a test could wait for: only the failure ends this run in time.
+  const int status = RunContrail({"--headless", "--frames", "1000000", "--record", dir + "/show.mp4"}, &err);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(status, 1) << err;
+  EXPECT_NE(err.find("ffmpeg stopped taking frames for " + dir + "/show.mp4; the run ends"), std::string::npos)
+      << err;
+  EXPECT_FALSE(Exists(dir + "/show.mp4")) << "the partial file is left";
+}
+
 TEST(HeadlessRun, ConfigureAndPasswordModesShowNothing) {
   EXPECT_EQ(RunContrail({"-c"}), 0);
   EXPECT_EQ(RunContrail({"-a"}), 0);
