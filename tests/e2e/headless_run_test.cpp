@@ -1,10 +1,15 @@
 // The program run headless as a user would: the frames it writes for a missing show,
 // determinism across runs, and the command line's errors.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +17,8 @@
 #include <vector>
 
 #include "support/support.h"
+
+extern char** environ;
 
 namespace {
 
@@ -209,6 +216,72 @@ TEST(HeadlessRun, LoadFailuresSayWhereAndWhy) {
   ASSERT_EQ(system(("sed -i '1a MAG 0 1 1' '" + warned + "/zero_a1.mpa'").c_str()), 0);
   EXPECT_EQ(RunContrail({"--headless", "--data", warned, "--frames", "1"}, &err), 0) << err;
   EXPECT_EQ(err, "contrail: " + warned + "/zero_a1.mpa:2: MAG before any camera\n");
+}
+
+// Runs the program headless until its error stream has said `said`, then sends SIGTERM:
+// the milliseconds from the signal to its end, or -1 when it never said it (within 20 s)
+// or did not end within 5 s. *status receives the exit status.
+long MillisToEndAfterSigterm(const std::vector<std::string>& args, const std::string& said, int* status) {
+  std::vector<std::string> copies = args;
+  std::string program = CONTRAIL_BINARY;
+  std::vector<char*> argv = {program.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) return -1;
+  std::string err;
+  const auto start = std::chrono::steady_clock::now();
+  while (err.find(said) == std::string::npos && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    pollfd ready = {fds[0], POLLIN, 0};
+    char buffer[512];
+    ssize_t n;
+    if (poll(&ready, 1, 100) == 1 && (n = read(fds[0], buffer, sizeof buffer)) > 0) err.append(buffer, size_t(n));
+  }
+  const bool heard = err.find(said) != std::string::npos;
+  const auto signalled = std::chrono::steady_clock::now();
+  kill(pid, SIGTERM);
+  long elapsed = -1;
+  while (std::chrono::steady_clock::now() - signalled < std::chrono::seconds(5)) {
+    if (waitpid(pid, status, WNOHANG) == pid) {
+      elapsed = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled)
+                         .count());
+      break;
+    }
+    usleep(1000);
+  }
+  if (elapsed < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+  }
+  close(fds[0]);
+  return heard ? elapsed : -1;
+}
+
+// A FIFO in place of a show file (the animation, or a model it uses) holds nothing up: the
+// run shows the load error until SIGTERM and then ends within a second, as any run does.
+TEST(HeadlessRun, AFifoInPlaceOfAShowFileEndsSoonAfterSigterm) {
+  for (const char* name : {"zero_a1.mpa", "jet.srf"}) {
+    SCOPED_TRACE(name);
+    std::string data = FreshDir(std::string("fifo_sigterm_") + name);
+    ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+    const std::string fifo = data + "/" + name;
+    ASSERT_EQ(unlink(fifo.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int status = 0;
+    const long ms = MillisToEndAfterSigterm({"--headless", "--data", data}, "LOAD ERROR", &status);
+    EXPECT_GE(ms, 0) << "no load error, or no end after SIGTERM";
+    EXPECT_LT(ms, 1000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  }
 }
 
 // A data directory whose path the library's 255-character paths cannot hold is refused

@@ -49,4 +49,38 @@ TEST(X11Window, LoadErrorLineAppearsInTheWindow) {
   Stop(server);
 }
 
+// A FIFO in place of the animation: the window shows the load error instead of waiting on
+// the FIFO for good, and SIGTERM ends the program within a second.
+TEST(X11Window, AFifoInPlaceOfTheAnimationEndsSoonAfterSigterm) {
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  std::string displayName;
+  pid_t server = -1;
+  Display* display = StartXvfb(&displayName, &server);
+  ASSERT_NE(display, nullptr) << "Xvfb did not start";
+
+  std::string data = std::string(CONTRAIL_OUT_DIR) + "/x11_fifo_show";
+  mkdir(CONTRAIL_OUT_DIR, 0755);
+  mkdir(data.c_str(), 0755);
+  const std::string fifo = data + "/zero_a1.mpa";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  pid_t saver = Spawn({CONTRAIL_BINARY, "-window", "--data", data}, {"DISPLAY=" + displayName});
+  ASSERT_GT(saver, 0);
+  int green = 0;
+  for (int i = 0; i < 200 && green < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    green = GreenPixels(display, 64, 48, 1024, 64);
+  }
+  EXPECT_GT(green, 100) << "no load-error line on the screen";
+
+  const auto signalled = std::chrono::steady_clock::now();
+  int status = Stop(saver);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled).count();
+  EXPECT_LT(ms, 1000) << "the program took " << ms << " ms to end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  XCloseDisplay(display);
+  Stop(server);
+}
+
 }  // namespace
