@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +16,6 @@
 #include <vector>
 
 #include "support/support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -169,14 +166,21 @@ TEST(HeadlessRun, LargeWindowsAreFilledToTheirHeight) {
 // A FIFO (or any file that is not a regular file) in place of a show file fails like a
 // missing file instead of holding the program in its open for good: as the animation it
 // is the load error; as a model (the take-off's jet) the first animation fails on it.
+// A copy of the show in a fresh folder, with a FIFO in place of the file called name.
+std::string ShowWithFifo(const std::string& folder, const char* name) {
+  std::string data = FreshDir(folder + name);
+  const std::string fifo = data + "/" + name;
+  EXPECT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+  EXPECT_EQ(unlink(fifo.c_str()), 0);
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  return data;
+}
+
 TEST(HeadlessRun, AFifoInPlaceOfAShowFileFailsInsteadOfHanging) {
   for (const char* name : {"zero_a1.mpa", "jet.srf"}) {
     SCOPED_TRACE(name);
-    std::string data = FreshDir(std::string("fifo_show_") + name);
-    ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+    const std::string data = ShowWithFifo("fifo_show_", name);
     const std::string fifo = data + "/" + name;
-    ASSERT_EQ(unlink(fifo.c_str()), 0);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::string err;
     EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "2"}, &err), 1) << err;
     EXPECT_EQ(err.substr(0, err.find('\n') + 1), "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
@@ -222,29 +226,16 @@ TEST(HeadlessRun, LoadFailuresSayWhereAndWhy) {
 // the milliseconds from the signal to its end, or -1 when it never said it (within 20 s)
 // or did not end within 5 s. *status receives the exit status.
 long MillisToEndAfterSigterm(const std::vector<std::string>& args, const std::string& said, int* status) {
-  std::vector<std::string> copies = args;
-  std::string program = CONTRAIL_BINARY;
-  std::vector<char*> argv = {program.data()};
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (spawned != 0) return -1;
+  int errFd;
+  const pid_t pid = StartContrail(args, &errFd);
+  if (pid < 0) return -1;
   std::string err;
   const auto start = std::chrono::steady_clock::now();
   while (err.find(said) == std::string::npos && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-    pollfd ready = {fds[0], POLLIN, 0};
+    pollfd ready = {errFd, POLLIN, 0};
     char buffer[512];
     ssize_t n;
-    if (poll(&ready, 1, 100) == 1 && (n = read(fds[0], buffer, sizeof buffer)) > 0) err.append(buffer, size_t(n));
+    if (poll(&ready, 1, 100) == 1 && (n = read(errFd, buffer, sizeof buffer)) > 0) err.append(buffer, size_t(n));
   }
   const bool heard = err.find(said) != std::string::npos;
   const auto signalled = std::chrono::steady_clock::now();
@@ -262,7 +253,7 @@ long MillisToEndAfterSigterm(const std::vector<std::string>& args, const std::st
     kill(pid, SIGKILL);
     waitpid(pid, status, 0);
   }
-  close(fds[0]);
+  close(errFd);
   return heard ? elapsed : -1;
 }
 
@@ -271,11 +262,7 @@ long MillisToEndAfterSigterm(const std::vector<std::string>& args, const std::st
 TEST(HeadlessRun, AFifoInPlaceOfAShowFileEndsSoonAfterSigterm) {
   for (const char* name : {"zero_a1.mpa", "jet.srf"}) {
     SCOPED_TRACE(name);
-    std::string data = FreshDir(std::string("fifo_sigterm_") + name);
-    ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
-    const std::string fifo = data + "/" + name;
-    ASSERT_EQ(unlink(fifo.c_str()), 0);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string data = ShowWithFifo("fifo_sigterm_", name);
     int status = 0;
     const long ms = MillisToEndAfterSigterm({"--headless", "--data", data}, "LOAD ERROR", &status);
     EXPECT_GE(ms, 0) << "no load error, or no end after SIGTERM";

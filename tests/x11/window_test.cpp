@@ -19,6 +19,17 @@ int GreenPixels(Display* display, int x0, int y0, int x1, int y1) {
   return CountPixels(display, x0, y0, x1, y1, [](int r, int g, int b) { return r == 0 && g >= 248 && b == 0; });
 }
 
+// Waits up to ten seconds for the load-error line in its row of the screen; the count of
+// its green pixels.
+int WaitForLoadErrorLine(Display* display) {
+  int green = 0;
+  for (int i = 0; i < 200 && green < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    green = GreenPixels(display, 64, 48, 1024, 64);
+  }
+  return green;
+}
+
 TEST(X11Window, LoadErrorLineAppearsInTheWindow) {
   if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   std::string displayName;
@@ -34,12 +45,7 @@ TEST(X11Window, LoadErrorLineAppearsInTheWindow) {
 
   // The window sits at the screen's origin (no window manager); the line's cells span rows
   // 48 to 63 from column 64.
-  int green = 0;
-  for (int i = 0; i < 100 && green < 100; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    green = GreenPixels(display, 64, 48, 1024, 64);
-  }
-  EXPECT_GT(green, 100) << "no load-error line on the screen";
+  EXPECT_GT(WaitForLoadErrorLine(display), 100) << "no load-error line on the screen";
   EXPECT_EQ(GreenPixels(display, 0, 0, 1024, 48), 0);
   EXPECT_EQ(GreenPixels(display, 0, 64, 1024, 600), 0);
 
@@ -66,12 +72,7 @@ TEST(X11Window, AFifoInPlaceOfTheAnimationEndsSoonAfterSigterm) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   pid_t saver = Spawn({CONTRAIL_BINARY, "-window", "--data", data}, {"DISPLAY=" + displayName});
   ASSERT_GT(saver, 0);
-  int green = 0;
-  for (int i = 0; i < 200 && green < 100; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    green = GreenPixels(display, 64, 48, 1024, 64);
-  }
-  EXPECT_GT(green, 100) << "no load-error line on the screen";
+  EXPECT_GT(WaitForLoadErrorLine(display), 100) << "no load-error line on the screen";
 
   const auto signalled = std::chrono::steady_clock::now();
   int status = Stop(saver);
