@@ -25,6 +25,7 @@ struct DzLineSource {
   char name[256];
   int line;
   int midLine;
+  long long consumed;  // characters a stream has handed out (no seeking, which text mode spoils)
 };
 // Pushes a DZ_SOURCE_NONE element; 1, or 0 (nothing pushed) when memory runs out.
 int DzPushSource();

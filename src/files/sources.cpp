@@ -14,7 +14,7 @@
 // The bottom element is permanent and always DZ_SOURCE_NONE, so reading with nothing pushed ends at
 // once. The origin is that of the next list taken (a package's file and first line). Render
 // thread only.
-static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr, "", "", 0, 0};
+static DzLineSource bottomSource = {nullptr, 0, 0, nullptr, nullptr, "", "", 0, 0, 0};
 static DzLineSource* topSource = &bottomSource;
 static struct {
   char name[256];
@@ -33,6 +33,7 @@ int DzPushSource() {
   source->name[0] = '\0';
   source->line = 0;
   source->midLine = 0;
+  source->consumed = 0;
   topSource = source;
   return 1;
 }
@@ -47,6 +48,7 @@ void DzSetSourceFile(FILE* file) {
   topSource->position = 0;
   topSource->line = 0;
   topSource->midLine = 0;
+  topSource->consumed = 0;
 }
 
 void DzSetSourceLines(const char* const* lines) {
@@ -74,16 +76,18 @@ void DzSourcePlace(char* name, int* line) {
 
 long DzSourceLinesLeft() {
   const DzLineSource* source = topSource;
-  long left = 0;
+  long long left = 0;
   if (source->kind == DZ_SOURCE_FILE && source->file) {
-    const long at = ftell(source->file);
-    if (at < 0 || fseek(source->file, 0, SEEK_END) != 0) return 0;
-    left = ftell(source->file) - at;
-    fseek(source->file, at, SEEK_SET);
+    // The file's size less what was handed out: never less than what is left (a NUL byte
+    // or a text mode's dropped carriage return only make the count larger). A size that
+    // cannot be had bounds nothing.
+    const long long size = PfFileSize(source->file);
+    left = size < 0 ? 0x7fffffff : size - source->consumed;
   } else if (source->kind == DZ_SOURCE_LINES && source->lines) {
     for (int i = source->position; source->lines[i]; i++) left += long(strlen(source->lines[i])) + 1;
   }
-  return left > 0 ? left : 0;
+  if (left > 0x7fffffff) left = 0x7fffffff;
+  return left > 0 ? long(left) : 0;
 }
 
 // Stream lines keep their newline and come in pieces when longer than size - 1. List
@@ -98,6 +102,7 @@ char* DzReadLine(char* buffer, int size) {
     if (!source->midLine) source->line++;
     const size_t length = strlen(buffer);
     source->midLine = length > 0 && buffer[length - 1] != '\n';
+    source->consumed += static_cast<long long>(length);
     return buffer;
   }
   if (source->kind == DZ_SOURCE_LINES) {

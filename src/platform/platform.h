@@ -184,6 +184,8 @@ int PfWaitThread(PfThread thread, uint32_t timeoutMs);
 // regular file (a directory, a device, a FIFO), without ever waiting on such a file to be
 // opened. The caller closes the stream.
 FILE* PfOpenRegularFile(const char* path);
+// The size in bytes of the file the stream reads, without moving it; -1 when unknown.
+long long PfFileSize(FILE* file);
 // The separator between a directory and a name in the system's own paths.
 #ifdef _WIN32
 #define PF_PATH_SEPARATOR "\\"
