@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers on)
 # and runs each for SECONDS (default 60) on a copy of its seed corpus.
-#   tools/fuzz.sh [SECONDS] [TARGET...]      targets: surf mpa pict terrain field dynamodel
+#   tools/fuzz.sh [SECONDS] [TARGET...]      targets: surf mpa mpa_file options pict terrain field dynamodel
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(surf mpa pict terrain field dynamodel)
+[ ${#targets[@]} -eq 0 ] && targets=(surf mpa mpa_file options pict terrain field dynamodel)
 
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONTRAIL_FUZZ=ON >/dev/null
@@ -17,14 +17,22 @@ for target in "${targets[@]}"; do
   corpus=$(mktemp -d)
   case $target in
     surf) cp tests/data/surf/* "$corpus"/ ;;
-    mpa) cp data/*.mpa "$corpus"/ ;;
+    mpa | mpa_file) cp data/*.mpa "$corpus"/ ;;
+    options)
+      # Real command lines, one argument a line.
+      printf -- '-window\n-geometry\n640x480+10+20\n' >"$corpus/window"
+      printf -- '--headless\n--frames\n3\n--dump\n/tmp/x\n--every\n2\n--size\n320x240\n' >"$corpus/headless"
+      printf -- 'env=0x1200007\n-root\n-fps\n-delay\n20000\n' >"$corpus/hack"
+      printf -- '--snapshot\nshot.png\n--at\n12.5\n--size=640x480\n--bpp\n8\n' >"$corpus/snapshot"
+      printf -- '-p\n1234\n--data\n/usr/share/contrail\n--record\nx.mp4\n' >"$corpus/preview" ;;
     pict) cp tests/data/pict/* "$corpus"/; cp data/*.pct "$corpus"/ 2>/dev/null || true ;;
     terrain) cp tests/data/terrain/* "$corpus"/; cp data/*.ter "$corpus"/ 2>/dev/null || true ;;
     field) cp tests/data/field/*.fld "$corpus"/; cp data/*.fld "$corpus"/ 2>/dev/null || true ;;
     dynamodel) cp tests/data/dynamodel/*.dyn "$corpus"/; cp data/*.dyn "$corpus"/ 2>/dev/null || true ;;
   esac
   dict=()
-  [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="$PWD/tests/fuzz/$target.dict")
+  words=tests/fuzz/${target%_file}.dict  # the file target takes its format's words
+  [ -f "$words" ] && dict=(-dict="$PWD/$words")
   echo "fuzz_$target: $seconds s"
   log=$(mktemp)
   status=0

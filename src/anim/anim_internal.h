@@ -14,10 +14,14 @@ int ArLoadMPALoop(ArAnimation* animation, DzField* field);
 int ArLoadMpaObj(ArAnimation* animation);
 int ArLoadMpaPath(ArAnimation* animation);
 
+// --- the stop request's looks ------------------------------------------------------------------------
+// Loading and preparation look at the stop request through ArStopping: 1 when it is set.
+// Each look first calls the probe (tests that need a slow load or preparation set one;
+// null for none).
+int ArStopping();
+void ArSetStopProbe(void (*probe)());
+
 // --- path evaluation ---------------------------------------------------------------------------------
-// A function that preparation calls each time it looks at the stop request (for tests that
-// need a slow preparation); null for none.
-void ArSetPreparationProbe(void (*probe)());
 // Evaluates the object's path up to tick (its dependencies first, depth deep at most).
 int ArComputeObjectTo(ArAnimation* animation, int object, int tick, int depth);
 int ArGetTickPose(DzPosAtt* pose, const ArAnimation* animation, int object, int tick);

@@ -56,21 +56,31 @@ struct Statement {
   float F(int i) const { return float(DzWordFloat(words[i])); }
   int N(int i) const { return DzWordInt(words[i]); }
   // Whether the statement can run: enough words for its row, none of them a number that is
-  // not finite (a NaN position or an infinite speed would reach every pose).
+  // not finite (a NaN position or an infinite speed would reach every pose). A statement
+  // that cannot is reported.
   bool Runs(int arguments) const {
-    if (count - 1 < arguments) return false;
-    for (int i = 1; i < count; ++i)
-      if (DzWordNotFinite(words[i])) return false;
+    if (count - 1 < arguments) {
+      DzLoadFailure("%s needs %d argument%s", words[0], arguments, arguments == 1 ? "" : "s");
+      return false;
+    }
+    for (int i = 1; i < count; ++i) {
+      if (DzWordNotFinite(words[i])) {
+        DzLoadFailure("%s: %s is not a finite number", words[0], words[i]);
+        return false;
+      }
+    }
     return true;
   }
 };
 
-enum { kEndOfText = -1, kUnknown = 0, kMatched = 1 };
+enum { kStopped = -2, kEndOfText = -1, kUnknown = 0, kMatched = 1 };
 
 // Reads the next statement, keeping at most maxWords words: kMatched (key set), kUnknown
-// (the first word matches no keyword of the table) or kEndOfText.
+// (the first word matches no keyword of the table), kEndOfText, or kStopped when the stop
+// request is set (looked at before every line, so that a huge file stops in time too).
 static int NextStatement(Statement* st, int maxWords, const char* const* table) {
   do {
+    if (ArStopping()) return kStopped;
     if (!DzReadLine(st->line, kLineSize)) return kEndOfText;
     DzSplitWords(&st->count, st->words, maxWords, st->line);
   } while (st->count == 0);
@@ -83,13 +93,15 @@ static int NextStatement(Statement* st, int maxWords, const char* const* table) 
 // matched against the keywords in row order, the first one it begins with winning, and
 // the row's index is the number the diagnostics give. A statement with fewer words than
 // its row asks for, or with a number that is not finite, fails without running. The one
-// closing row ends the block.
+// closing row ends the block. A failing statement of a row that fails the load ends it
+// (a package whose lines were not taken would leave them to be read as statements).
 template <typename Block>
 struct StatementRow {
   const char* keyword;
   int arguments;
   int (*run)(Block& block, const Statement& st);
   bool closes = false;
+  bool failsLoad = false;
 };
 
 constexpr bool BeginsWith(const char* word, const char* prefix) {
@@ -241,19 +253,31 @@ static constexpr StatementRow<PathBlock> kPathStatements[] = {
 static_assert(IsSoundTable(kPathStatements, kBlockWords));
 static constexpr auto kPathKeywords = KeywordsOf(kPathStatements);
 
+// Reports why a block's statement loop ended without its closing row: the word that is no
+// statement of the block, or the end of the text (a stop request is no failure).
+static void ReportBlockEnd(int read, const Statement& st, const char* block) {
+  if (read == kUnknown) DzLoadFailure("%s is no statement of %s", st.words[0], block);
+  if (read == kEndOfText) DzLoadFailure("the file ends inside %s", block);
+}
+
 int ArLoadMpaPath(ArAnimation* animation) {
-  if (gScratch.segmentCount >= AR_MAX_SEGMENTS) return 0;
+  if (gScratch.segmentCount >= AR_MAX_SEGMENTS) {
+    DzLoadFailure("PTH: an object has %d path blocks at most", AR_MAX_SEGMENTS);
+    return 0;
+  }
   PathBlock block = {animation, &gScratch.segments[gScratch.segmentCount]};
   SegmentDefaults(block.segment, animation->clock);
   Statement st;
-  while (NextStatement(&st, kBlockWords, kPathKeywords.data()) == kMatched) {
+  int read;
+  while ((read = NextStatement(&st, kBlockWords, kPathKeywords.data())) == kMatched) {
     const StatementRow<PathBlock>& row = kPathStatements[st.key];
     // No path statement fails once its words are there.
     if (!st.Runs(row.arguments)) return 0;
     row.run(block, st);
     if (row.closes) return 1;
   }
-  return 0;  // an unknown word, or the text ended inside the block
+  ReportBlockEnd(read, st, "a path block");
+  return 0;
 }
 
 // --- the object block ------------------------------------------------------------------------------------
@@ -282,29 +306,37 @@ static int TakeShape(ArObject* object, int kind, const char* name) {
   return 1;
 }
 
+// Loads the shape of that kind from the package or file; 0 with the reason reported.
+static int LoadShapeOf(ArObject* object, int kind, const char* name, bool package) {
+  int ok = 0;
+  if (kind == AR_SHAPE_SURF) ok = package ? ArPackageSurf(&object->surf, name) : ArShareLoadSurf(&object->surf, name);
+  if (kind == AR_SHAPE_DYNAMODEL)
+    ok = package ? ArPackageDynamodel(&object->dyn, name) : ArShareLoadDynamodel(&object->dyn, name);
+  if (kind == AR_SHAPE_NONE) DzLoadFailure("SHP %s: neither a SURF nor a DYNAMODEL model", name);
+  else if (!ok) DzLoadFailure("SHP %s: the model does not load", name);
+  return ok ? TakeShape(object, kind, name) : 0;
+}
+
 static int LoadShape(ArObject* object, const char* name) {
   ReleaseShape(object);
   char header[kLineSize];
-  if (ArPackageHeader(header, name)) {
-    int kind = ShapeKindOf(header);
-    int ok = kind == AR_SHAPE_SURF ? ArPackageSurf(&object->surf, name)
-                                   : kind == AR_SHAPE_DYNAMODEL && ArPackageDynamodel(&object->dyn, name);
-    return ok ? TakeShape(object, kind, name) : 0;
-  }
+  if (ArPackageHeader(header, name)) return LoadShapeOf(object, ShapeKindOf(header), name, true);
   char path[kPathSize];
-  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) >= int(sizeof path)) return 0;
+  if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) >= int(sizeof path)) {
+    DzLoadFailure("SHP %s: the path is 256 characters or more", name);
+    return 0;
+  }
   char normalized[kPathSize];
   DzNormalizePath(normalized, path);
   FILE* file = PfOpenRegularFile(normalized);
-  if (!file) return 0;
+  if (!file) {
+    DzLoadFailure("SHP %s: %s cannot be opened: it is missing, unreadable or not a regular file", name, normalized);
+    return 0;
+  }
   char first[kLineSize];
   bool read = fgets(first, sizeof first, file) != nullptr;
   fclose(file);
-  if (!read) return 0;
-  int kind = ShapeKindOf(first);
-  int ok = kind == AR_SHAPE_SURF ? ArShareLoadSurf(&object->surf, path)
-                                 : kind == AR_SHAPE_DYNAMODEL && ArShareLoadDynamodel(&object->dyn, path);
-  return ok ? TakeShape(object, kind, path) : 0;
+  return LoadShapeOf(object, read ? ShapeKindOf(first) : AR_SHAPE_NONE, path, false);
 }
 
 // FLD: a package of that name in this file, else the field file beside the animation
@@ -317,6 +349,7 @@ static int LoadField(ArAnimation* animation, DzField* field, const char* name) {
   char path[kPathSize];
   if (snprintf(path, sizeof path, "%s%s", mpaDirectory, name) < int(sizeof path) && ArShareLoadField(field, path))
     return 1;
+  DzLoadFailure("FLD %s: the field does not load; the animation plays without it", name);
   *field = ArDefaultField();
   return 0;
 }
@@ -400,7 +433,10 @@ static int AddInterval(ObjectBlock& block, const Statement& st) {
   static_assert(slot >= 0 && slot < AR_SMOKE_SLOTS);
   ArSmokeSlot* smoke = &block.object->smoke[slot];
   float t0 = st.F(1), t1 = st.F(2);
-  if (smoke->intervalCount >= AR_MAX_INTERVALS || t0 == t1) return 0;
+  if (smoke->intervalCount >= AR_MAX_INTERVALS || t0 == t1) {
+    DzLoadFailure("%s: %s", st.words[0], t0 == t1 ? "an interval of no length" : "a slot has 8 intervals at most");
+    return 0;
+  }
   if (t1 < t0) std::swap(t0, t1);
   smoke->intervals[smoke->intervalCount][0] = t0;
   smoke->intervals[smoke->intervalCount][1] = t1;
@@ -445,7 +481,10 @@ static int CompleteObject(ObjectBlock& block, const Statement&) {
   int n = gScratch.segmentCount;
   if (n > 0) {
     object->segments = static_cast<ArSegment*>(DzAlloc(sizeof(ArSegment) * size_t(n)));
-    if (!object->segments) return 0;
+    if (!object->segments) {
+      DzLoadFailure("EOO: no memory for the object's path");
+      return 0;
+    }
     memcpy(object->segments, gScratch.segments, sizeof(ArSegment) * size_t(n));
   }
   object->segmentCount = n;
@@ -491,19 +530,25 @@ static_assert(IsSoundTable(kObjectStatements, kBlockWords));
 static constexpr auto kObjectKeywords = KeywordsOf(kObjectStatements);
 
 int ArLoadMpaObj(ArAnimation* animation) {
-  if (gScratch.completedObjects >= AR_MAX_OBJECTS) return 0;
+  if (gScratch.completedObjects >= AR_MAX_OBJECTS) {
+    DzLoadFailure("OBJ: an animation has %d objects at most", AR_MAX_OBJECTS);
+    return 0;
+  }
   ObjectBlock block = {animation, &gScratch.objects[gScratch.completedObjects]};
   ObjectDefaults(block.object);
   gScratch.segmentCount = 0;
   Statement st;
-  while (NextStatement(&st, kBlockWords, kObjectKeywords.data()) == kMatched) {
+  int read;
+  while ((read = NextStatement(&st, kBlockWords, kObjectKeywords.data())) == kMatched) {
     const StatementRow<ObjectBlock>& row = kObjectStatements[st.key];
     if (!st.Runs(row.arguments) || !row.run(block, st)) {
       snprintf(diagnostic, sizeof diagnostic, "ArLoadMpaObj(1) %d", st.key);
+      read = kMatched;
       break;
     }
     if (row.closes) return 1;
   }
+  ReportBlockEnd(read, st, "an object block");
   // The block failed: its slot is reused by the next object block.
   DiscardObject(block.object);
   return 0;
@@ -512,18 +557,30 @@ int ArLoadMpaObj(ArAnimation* animation) {
 // --- the file --------------------------------------------------------------------------------------------
 
 static int AddCamera(ArAnimation* animation, int kind, int object, DzVector point) {
-  if (animation->cameraCount >= AR_MAX_CAMERAS) return 0;
+  if (animation->cameraCount >= AR_MAX_CAMERAS) {
+    DzLoadFailure("an animation has %d cameras at most", AR_MAX_CAMERAS);
+    return 0;
+  }
   ArZoomKey* keys = static_cast<ArZoomKey*>(ZeroedArray(AR_MAX_ZOOM_KEYS, sizeof(ArZoomKey)));
-  if (!keys) return 0;
+  if (!keys) {
+    DzLoadFailure("no memory for a camera");
+    return 0;
+  }
   ArCamera* camera = &animation->cameras[animation->cameraCount++];
   *camera = {kind, object, point, 0, keys};
   return 1;
 }
 
 static int AddZoomKey(ArAnimation* animation, float time, float zx, float zy) {
-  if (animation->cameraCount == 0) return 0;
+  if (animation->cameraCount == 0) {
+    DzLoadFailure("MAG before any camera");
+    return 0;
+  }
   ArCamera* camera = &animation->cameras[animation->cameraCount - 1];
-  if (camera->zoomKeyCount >= AR_MAX_ZOOM_KEYS) return 0;
+  if (camera->zoomKeyCount >= AR_MAX_ZOOM_KEYS) {
+    DzLoadFailure("MAG: a camera has %d zoom keys at most", AR_MAX_ZOOM_KEYS);
+    return 0;
+  }
   int at = 0;
   while (at < camera->zoomKeyCount && camera->zoomKeys[at].time < time) ++at;
   memmove(&camera->zoomKeys[at + 1], &camera->zoomKeys[at],
@@ -543,7 +600,10 @@ static void FreeScratch() {
 static int FinishObjects(ArAnimation* animation) {
   int n = gScratch.completedObjects;
   ArObject* objects = static_cast<ArObject*>(DzAlloc(sizeof(ArObject) * size_t(n > 0 ? n : 1)));
-  if (!objects) return 0;
+  if (!objects) {
+    DzLoadFailure("END: no memory for the objects");
+    return 0;
+  }
   memcpy(objects, gScratch.objects, sizeof(ArObject) * size_t(n));
   animation->objects = objects;
   animation->objectCount = n;
@@ -588,7 +648,11 @@ static int ReadObject(FileBlock& block, const Statement&) { return ArLoadMpaObj(
 // run time backwards: the statement fails and the clock stays.
 static int SetClock(FileBlock& block, const Statement& st) {
   const float clock = st.F(1);
-  if (!(clock > 0 && std::isfinite(clock))) return 0;
+  if (!(clock > 0 && std::isfinite(clock))) {
+    DzLoadFailure("CLK %s: the clock is a positive number of seconds; it stays at %g", st.words[1],
+                  double(block.animation->clock));
+    return 0;
+  }
   block.animation->clock = clock;
   return 1;
 }
@@ -626,7 +690,7 @@ static constexpr StatementRow<FileBlock> kFileStatements[] = {
     {"FXL", 3, SetFixedLight},
     {"LIG", 1, SetObjectLight},
     {"NAM", 1, SetName},
-    {"PCK", 2, DefinePackage},
+    {"PCK", 2, DefinePackage, false, true},
 };
 static_assert(IsSoundTable(kFileStatements, kTopWords));
 static constexpr auto kFileKeywords = KeywordsOf(kFileStatements);
@@ -636,35 +700,38 @@ int ArLoadMPALoop(ArAnimation* animation, DzField* field) {
   Statement st;
   int read;
   while ((read = NextStatement(&st, kTopWords, kFileKeywords.data())) != kEndOfText) {
+    if (read == kStopped) return 0;
     if (read == kUnknown) {
       snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(2)[%s]", st.words[0]);
+      DzLoadFailure("%s is no statement of an animation file", st.words[0]);
       return 0;
     }
     const StatementRow<FileBlock>& row = kFileStatements[st.key];
     const int ok = st.Runs(row.arguments) && row.run(block, st);
-    if (row.closes) return ok;
-    // A failing statement is skipped.
+    if (row.closes || (!ok && row.failsLoad)) return ok;
+    // Any other failing statement is skipped.
     if (!ok) snprintf(diagnostic, sizeof diagnostic, "ArLoadMPALoop(3)-%d", st.key);
   }
-  return 0;  // the file ended before END
+  DzLoadFailure("the file ends before END");
+  return 0;
 }
 
 // Reads the header and runs the statement loop over the current text source.
 static int LoadFromSource(ArAnimation* animation, DzField* field) {
   char line[kLineSize];
-  if (!DzReadLine(line, kLineSize)) return 0;
-  DzUpperCase(line);
-  if (strncmp(line, "MOTIONPATH", 10) != 0) return 0;
+  const bool read = DzReadLine(line, kLineSize) != nullptr;
+  if (read) DzUpperCase(line);
+  if (!read || strncmp(line, "MOTIONPATH", 10) != 0) {
+    DzLoadFailure("not an animation: the first line is not MOTIONPATH");
+    return 0;
+  }
 
   memset(animation, 0, sizeof *animation);
   animation->clock = 0.03f;
   gScratch.segments = static_cast<ArSegment*>(ZeroedArray(AR_MAX_SEGMENTS, sizeof(ArSegment)));
   gScratch.objects = static_cast<ArObject*>(ZeroedArray(AR_MAX_OBJECTS, sizeof(ArObject)));
-  if (!gScratch.segments || !gScratch.objects) {
-    DiscardLoad(animation);
-    return 0;
-  }
-  if (!ArPushPackageScope()) {
+  if (!gScratch.segments || !gScratch.objects || !ArPushPackageScope()) {
+    DzLoadFailure("no memory to load the animation");
     DiscardLoad(animation);
     return 0;
   }

@@ -16,8 +16,19 @@
 // The one value of the library that two threads touch at once.
 static std::atomic<int> stopRequest{0};
 
+// Called at every look that loading and preparation take at the request (tests slow
+// them down with it); null for none. Render thread only.
+static void (*stopProbe)() = nullptr;
+
 void ArSetStopRequest(int value) { stopRequest.store(value); }
 int ArStopRequested() { return stopRequest.load(); }
+
+void ArSetStopProbe(void (*probe)()) { stopProbe = probe; }
+
+int ArStopping() {
+  if (stopProbe) stopProbe();
+  return ArStopRequested();
+}
 
 // Smallest key spacing (seconds) and smallest zoom for which a growth factor is computed.
 static const float kZoomGuard = 0.0001f;

@@ -16,21 +16,12 @@ enum { kMaxTableTicks = 1 << 24, kMaxTickMagnitude = 1 << 30 };
 enum { kTicksPerStopCheck = 4096 };
 
 // --- preparation state (render thread) -----------------------------------------------------------
-// The probe called at every look at the stop request (tests slow preparation with it), and
-// the bytes of frame tables the animation being prepared has taken so far.
-static void (*stopProbe)() = nullptr;
+// The bytes of frame tables the animation being prepared has taken so far.
 static size_t tableBytes = 0;
 static char diagnostic[160] = "";
 
 const char* ArPrepareDiagnostic() { return diagnostic; }
 
-void ArSetPreparationProbe(void (*probe)()) { stopProbe = probe; }
-
-// True when preparation must give up: the stop request is set.
-static bool Stopping() {
-  if (stopProbe) stopProbe();
-  return ArStopRequested() != 0;
-}
 
 // --- evaluation state (render thread, during ArPrepareAnimation) ----------------------------------
 // Objects whose evaluation is under way. Asking for more ticks of such an object can only
@@ -233,7 +224,7 @@ static int ComputeSegment(ArAnimation* animation, int index, ArSegment* segment,
   }
 
   for (int j = segment->startTick; j <= segment->endTick; ++j) {
-    if ((j - segment->startTick) % kTicksPerStopCheck == kTicksPerStopCheck - 1 && Stopping()) return 0;
+    if ((j - segment->startTick) % kTicksPerStopCheck == kTicksPerStopCheck - 1 && ArStopping()) return 0;
     // A boundary tick shared with the previous segment is that segment's, except that a
     // facing segment computes its first tick again.
     if (j < object->lastTick || (j == object->lastTick && segment->turnMode != AR_FCS)) continue;
@@ -303,7 +294,7 @@ int ArPrepareAnimation(ArAnimation* animation) {
     ArObject* object = &animation->objects[i];
     if (!object->active || object->segmentCount == 0) continue;
     int last = object->segments[object->segmentCount - 1].endTick;
-    if (Stopping() || !ArComputeObjectTo(animation, i, last, AR_DEPENDENCY_DEPTH)) {
+    if (ArStopping() || !ArComputeObjectTo(animation, i, last, AR_DEPENDENCY_DEPTH)) {
       ArFreeFrameTables(animation);
       return 0;
     }

@@ -61,6 +61,8 @@ struct ArPackage {
   int lineCount;
   const char** lines;
   char* buffer;  // lineCount x AR_PACKAGE_LINE characters
+  char origin[AR_SHARE_PATH];  // the file the lines were read from (empty: unknown)
+  int firstLine;               // the line of that file the package's first line was
   int builtKind;  // AR_PACKAGE_...: what built and entry hold
   ArShareRecord built;
   ArShareEntry* entry;    // the registry entry made for built
@@ -142,8 +144,9 @@ int ArPushPackageScope();
 int ArPopPackageScope();
 // Creates a package in the top scope from the next count lines of the current line source.
 // A line is one physical line: a longer one is cut to 127 characters and the rest of it
-// skipped. 0 without reading anything when no scope is pushed, count is negative or above
-// AR_PACKAGE_MAX_LINES, name is 256 characters or longer, or memory runs out.
+// skipped. 0 without reading anything (and a load failure recorded) when no scope is
+// pushed, count is negative, above AR_PACKAGE_MAX_LINES or more lines than the rest of the
+// source can hold (DzSourceLinesLeft), name is 256 characters or longer, or memory runs out.
 int ArDefinePackage(const char* name, int count);
 // The first package of the top scope called name (path rule applied, exact comparison)
 // that has at least one line; null when none.

@@ -64,8 +64,18 @@ static int ReadPackageLine(char* line) {
 }
 
 int ArDefinePackage(const char* name, int count) {
-  if (!topScope || !name || count < 0 || count > AR_PACKAGE_MAX_LINES) return 0;
-  if (strlen(name) >= AR_SHARE_PATH) return 0;
+  if (!topScope || !name) return 0;
+  if (strlen(name) >= AR_SHARE_PATH) {
+    DzLoadFailure("a package name of %d characters or more", AR_SHARE_PATH);
+    return 0;
+  }
+  // A count the rest of the text cannot hold is a broken or cut file: refused before the
+  // buffer for it is allocated.
+  const long left = DzSourceLinesLeft();
+  if (count < 0 || count > AR_PACKAGE_MAX_LINES || count > left) {
+    DzLoadFailure("package %s of %d lines: the rest of the text holds %ld at most", name, count, left);
+    return 0;
+  }
 
   ArPackage* package = static_cast<ArPackage*>(DzAlloc(sizeof(ArPackage)));
   if (!package) return 0;
@@ -75,10 +85,13 @@ int ArDefinePackage(const char* name, int count) {
   package->lines = static_cast<const char**>(DzAlloc((size_t(count) + 1) * sizeof(char*)));
   package->buffer = static_cast<char*>(DzAlloc(bufferBytes));
   if (!package->lines || !package->buffer) {
+    DzLoadFailure("package %s of %d lines: no memory for it", name, count);
     FreePackage(package);
     return 0;
   }
   DzNormalizePath(package->name, name);
+  DzSourcePlace(package->origin, &package->firstLine);
+  package->firstLine++;
   package->lineCount = count;
   package->builtKind = AR_PACKAGE_NONE;
 

@@ -234,7 +234,11 @@ int ArPackageBuild(int kind, ArShareRecord* record, const char* name) {
   }
 
   memset(record, 0, sizeof *record);
-  if (!row->loadLines(record, package->lines)) return 0;
+  // Failures in the package's lines are reported at their lines in the defining file.
+  DzSetListOrigin(package->origin, package->firstLine);
+  const int loaded = row->loadLines(record, package->lines);
+  DzSetListOrigin(nullptr, 0);
+  if (!loaded) return 0;
   if (shareSwitch != 1) return 1;
   // Whatever was built before is forgotten; its entry stays with its users.
   package->builtKind = AR_PACKAGE_NONE;

@@ -103,9 +103,13 @@ static bool CopyName(char* out, const char* name) {
 
 static NodeDef* NewDef(int kind, const char* name) {
   NodeDef* def = static_cast<NodeDef*>(DzAlloc(sizeof(NodeDef)));
-  if (!def) return nullptr;
+  if (!def) {
+    DzLoadFailure("no memory for a node");
+    return nullptr;
+  }
   memset(def, 0, sizeof *def);
   if (!CopyName(def->name, name)) {
+    DzLoadFailure("a node name of %d characters or more", int(kNameSize));
     DzFree(def);
     return nullptr;
   }
@@ -187,7 +191,7 @@ static int Clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // One statement of a definition; false fails the definition. CLD or VTX lines beyond what
 // NCH or NVT declared, or before them, fail it too: the file does not say what it means.
-static bool DefinitionStatement(NodeDef* def, const Statement& st, int key) {
+static bool ApplyStatement(NodeDef* def, const Statement& st, int key) {
   if (key < dGEOMETRY && st.count < kWordsNeeded[key]) return true;  // passed over
   switch (key) {
     case dCNT: return WordVector(&def->pivot, st, 1);
@@ -227,6 +231,28 @@ static bool DefinitionStatement(NodeDef* def, const Statement& st, int key) {
   return true;
 }
 
+// ApplyStatement, with the reason of a failure reported.
+static bool DefinitionStatement(NodeDef* def, const Statement& st, int key) {
+  if (ApplyStatement(def, st, key)) return true;
+  const bool surfPart = def->kind == AR_DYN_SURF && key >= dGEOMETRY;
+  const bool vertexCount = def->kind == AR_DYN_POLYGON && key == dGEOMETRY;
+  const bool extraVertex = def->kind == AR_DYN_POLYGON && key == dVTX && def->vertexCount >= def->vertexDeclared;
+  if (key == dNCH || vertexCount)
+    DzLoadFailure("%s: %s is no count", st.Word(0), st.Word(1));
+  else if (key == dCLD)
+    DzLoadFailure("CLD beyond the %d children NCH declared, or a name of %d characters or more", def->childDeclared,
+                  int(kNameSize));
+  else if (key == dREL)
+    DzLoadFailure("REL %s: the relation is DEP, IND or TOP", st.Word(1));
+  else if (surfPart)
+    DzLoadFailure("FIL %s: the part does not load", st.Word(1));
+  else if (extraVertex)
+    DzLoadFailure("VTX beyond the %d vertices NVT declared", def->vertexDeclared);
+  else
+    DzLoadFailure("%s: a number that is no coordinate (within 1e9)", st.Word(0));
+  return false;
+}
+
 // Reads a definition up to its END. Null when it fails, when the text ends inside it, or
 // when it has no geometry statement (nothing to draw).
 static NodeDef* ReadDefinition(int kind, const char* name) {
@@ -238,10 +264,14 @@ static NodeDef* ReadDefinition(int kind, const char* name) {
   int key;
   for (;;) {
     int read = NextStatement(&st, &key, table);
-    if (read == kEndOfText) break;
+    if (read == kEndOfText) {
+      DzLoadFailure("the text ends inside node %s", def->name);
+      break;
+    }
     if (read == kUnknown) continue;
     if (key == dEND) {
       if (def->hasGeometry) return def;
+      DzLoadFailure("node %s has no geometry", def->name);
       break;
     }
     if (!DefinitionStatement(def, st, key)) break;
@@ -290,17 +320,24 @@ static bool CreateNode(ArDynModel* model, NodeDef* def) {
 // Links children to parents and creates the nodes in file order. A definition that names
 // itself gets no parent from that; a parent defined later leaves its child under the root.
 static bool Build(ArDynModel* model, NodeDef* first) {
-  if (!first) return false;  // no nodes: nothing to draw
+  if (!first) {  // no nodes: nothing to draw
+    DzLoadFailure("a model without nodes");
+    return false;
+  }
   for (NodeDef* def = first; def; def = def->next) {
     for (int c = 0; c < def->childCount; c++) {
       NodeDef* child = FindDef(first, def->children[c]);
-      if (!child) return false;
+      if (!child) {
+        DzLoadFailure("node %s names child %s, which is not defined", def->name, def->children[c]);
+        return false;
+      }
       if (child != def) child->parent = def;
     }
   }
   ArDynModel built = {-1, 0, nullptr, nullptr};
   for (NodeDef* def = first; def; def = def->next) {
     if (!CreateNode(&built, def)) {
+      DzLoadFailure("node %s cannot be built (no memory)", def->name);
       ArDynFreeAll(&built);
       return false;
     }
@@ -313,9 +350,12 @@ static bool Build(ArDynModel* model, NodeDef* first) {
 // Reads the header and the top level from the current text source.
 static int Parse(ArDynModel* model) {
   char header[kLineSize];
-  if (!DzReadLine(header, kLineSize)) return 0;
-  DzUpperCase(header);
-  if (strncmp(header, "DYNAMODEL", 9) != 0) return 0;
+  const bool read = DzReadLine(header, kLineSize) != nullptr;
+  if (read) DzUpperCase(header);
+  if (!read || strncmp(header, "DYNAMODEL", 9) != 0) {
+    DzLoadFailure("not an articulated model: the first line is not DYNAMODEL");
+    return 0;
+  }
 
   NodeDef* first = nullptr;
   NodeDef** last = &first;
@@ -324,13 +364,17 @@ static int Parse(ArDynModel* model) {
   int key;
   for (;;) {
     int read = NextStatement(&st, &key, kTopKeywords);
-    if (read == kEndOfText) break;
+    if (read == kEndOfText) {
+      DzLoadFailure("the text ends before END");
+      break;
+    }
     if (read == kUnknown) continue;
     if (key == tEND) {
       built = Build(model, first);
       break;
     }
     if (key == tPCK) {
+      if (st.count < 3) DzLoadFailure("PCK needs a name and a count");
       if (st.count < 3 || !ArDefinePackage(st.Word(1), DzWordInt(st.Word(2)))) break;
       continue;
     }

@@ -46,9 +46,16 @@ struct LoadStack {
 LoadStack loading = {};
 
 bool EnterLoad(const char* path) {
-  if (loading.depth >= DZ_FIELD_MAX_DEPTH) return false;
-  for (int i = 0; path[0] != '\0' && i < loading.depth; i++)
-    if (strcmp(loading.paths[i], path) == 0) return false;
+  if (loading.depth >= DZ_FIELD_MAX_DEPTH) {
+    DzLoadFailure("fields nested deeper than %d", int(DZ_FIELD_MAX_DEPTH));
+    return false;
+  }
+  for (int i = 0; path[0] != '\0' && i < loading.depth; i++) {
+    if (strcmp(loading.paths[i], path) == 0) {
+      DzLoadFailure("the field %s contains itself", path);
+      return false;
+    }
+  }
   strcpy(loading.paths[loading.depth++], path);
   return true;
 }
@@ -69,8 +76,10 @@ struct Block {
 // POS x y z h p b: a coordinate beyond the library's range fails the block.
 bool ReadPose(DzPosAtt* pose, const Statement& s) {
   if (!DzWordCoordinate(&pose->position.x, s.Word(1)) || !DzWordCoordinate(&pose->position.y, s.Word(2)) ||
-      !DzWordCoordinate(&pose->position.z, s.Word(3)))
+      !DzWordCoordinate(&pose->position.z, s.Word(3))) {
+    DzLoadFailure("POS needs a position of three numbers within 1e9");
     return false;
+  }
   pose->attitude = DzAttitude{DzWordInt(s.Word(4)), DzWordInt(s.Word(5)), DzWordInt(s.Word(6))};
   return true;
 }
@@ -82,17 +91,30 @@ bool ReadBlock(Block* block, bool region) {
   memset(block, 0, sizeof *block);
   Statement s;
   for (;;) {
-    if (!s.Read()) return false;
+    if (!s.Read()) {
+      DzLoadFailure("the text ends inside an entry block");
+      return false;
+    }
     int keyword;
     if (!DzMatchKeyword(&keyword, s.words[0], region ? kRegionKeywords : kEntryKeywords)) continue;
     switch (keyword) {
       case ENTRY_FIL:
         if (region) {
-          for (int i = 0; i < 4; i++)
-            if (!DzWordCoordinate(&block->area[i], s.Word(i + 1))) return false;
+          for (int i = 0; i < 4; i++) {
+            if (!DzWordCoordinate(&block->area[i], s.Word(i + 1))) {
+              DzLoadFailure("ARE needs four numbers within 1e9");
+              return false;
+            }
+          }
           break;
         }
-        if (s.count < 2 || block->hasFile || strlen(s.words[1]) >= DZ_FIELD_NAME) return false;
+        if (s.count < 2 || block->hasFile || strlen(s.words[1]) >= DZ_FIELD_NAME) {
+          if (s.count < 2 || block->hasFile)
+            DzLoadFailure(s.count < 2 ? "FIL needs a file name" : "a second FIL in one entry block");
+          else
+            DzLoadFailure("FIL: a name of %d characters or more", int(DZ_FIELD_NAME));
+          return false;
+        }
         strcpy(block->fileName, s.words[1]);
         block->hasFile = 1;
         break;
@@ -107,6 +129,7 @@ bool ReadBlock(Block* block, bool region) {
         snprintf(block->tag, sizeof block->tag, "%s", s.Word(1));
         break;
       case ENTRY_END:
+        if (!region && !block->hasFile) DzLoadFailure("an entry block without FIL");
         return region || block->hasFile;
     }
   }
@@ -152,10 +175,12 @@ Entry* Place(Entry* list, int count, int capacity, T Entry::*resource, const Blo
   if (count >= capacity) return nullptr;
   Entry& e = list[count];
   const int k = Earlier(list, count, block.fileName);
-  if (k >= 0)
+  if (k >= 0) {
     e.*resource = list[k].*resource;
-  else if (!Resolve(&(e.*resource), loader, block.fileName, package, shared, direct))
+  } else if (!Resolve(&(e.*resource), loader, block.fileName, package, shared, direct)) {
+    DzLoadFailure("FIL %s does not load", block.fileName);
     return nullptr;
+  }
   e.pose = block.pose;
   strcpy(e.fileName, block.fileName);
   return &e;
@@ -276,7 +301,10 @@ bool AllocateLists(Loader* loader) {
 // The parsing pass, from the header line on.
 bool ParseField(Loader* loader) {
   Statement s;
-  if (!DzReadLine(s.text, LINE_BUFFER) || strncmp(s.text, "FIELD", 5) != 0) return false;
+  if (!DzReadLine(s.text, LINE_BUFFER) || strncmp(s.text, "FIELD", 5) != 0) {
+    DzLoadFailure("not a field: the first line is not FIELD");
+    return false;
+  }
   DzField* f = loader->field;
   while (s.Read()) {
     int keyword;
@@ -297,6 +325,7 @@ bool ParseField(Loader* loader) {
         return true;
       case TOP_PCK:
         // The direct loader knows no packages: its PCK line is skipped like any unknown one.
+        if (loader->mode == SHARED && s.count < 2) DzLoadFailure("PCK needs a name and a count");
         if (loader->mode == SHARED && (s.count < 2 || !ArDefinePackage(s.words[1], DzWordInt(s.Word(2)))))
           return false;
         break;
@@ -321,7 +350,9 @@ int LoadFromSource(DzField* field, Mode mode, const char* directory, const char*
   if (ok) {
     CountEntries(&loader);
     restart();
-    ok = AllocateLists(&loader) && ParseField(&loader);
+    ok = AllocateLists(&loader);
+    if (!ok) DzLoadFailure("no memory for the field's entries");
+    ok = ok && ParseField(&loader);
     if (scoped) ArPopPackageScope();
   }
   LeaveLoad();

@@ -19,6 +19,13 @@ struct DzLineSource {
   const char* const* lines;
   FILE* file;
   char directory[256];  // of a file opened by DzOpenSource (separator included), else empty
+  // Where reading stands, for reports: the file's path (for a list of lines, the file the
+  // lines came from, or empty), the number of the physical line read last (from 1; 0 before
+  // the first), and whether that line's rest is still to come (a stream's long line).
+  char name[256];
+  int line;
+  int midLine;
+  long long consumed;  // characters a stream has handed out (no seeking, which text mode spoils)
 };
 // Pushes a DZ_SOURCE_NONE element; 1, or 0 (nothing pushed) when memory runs out.
 int DzPushSource();
@@ -33,8 +40,8 @@ void DzSetSourceLines(const char* const* lines);
 // pieces; a longer list entry is cut. At the end of a list the buffer is emptied.
 char* DzReadLine(char* buffer, int size);
 // Opens the named file (path rule applied) for text reading and pushes it as the line
-// source: the stream, or null with nothing pushed when the name is 256 characters or
-// longer, the file cannot be opened or memory runs out.
+// source: the stream, or null with nothing pushed (and a load failure recorded) when the
+// name is 256 characters or longer, the file cannot be opened or memory runs out.
 FILE* DzOpenSource(const char* name);
 // The directory of the innermost source on the stack that DzOpenSource opened, into
 // directory (256 bytes); empty when there is none. Text that a file carries inline (a
@@ -43,6 +50,15 @@ void DzSourceDirectory(char* directory);
 // Pushes a source reading the null-terminated list of lines from its first line: 1, or 0
 // with nothing pushed when memory runs out.
 int DzPushSourceLines(const char* const* lines);
+// The place the top source has reached: its name (empty for a list of unknown origin) into
+// name (256 bytes) and the number of the line read last, 0 before the first.
+void DzSourcePlace(char* name, int* line);
+// The next list of lines that DzSetSourceLines takes was read from the file name from line
+// firstLine on (a package): its place is then that file's line. A null name forgets it.
+void DzSetListOrigin(const char* name, int firstLine);
+// The most lines the rest of the top source can hold: the characters left in a stream (a
+// line takes one at least, its newline), or in a list counted as a file's text would be.
+long DzSourceLinesLeft();
 // Pops the source that DzOpenSource pushed and closes its stream.
 void DzCloseSource(FILE* file);
 // Kind of the top source: 0 none, 1 text stream (long lines come back in pieces), 2 list
@@ -70,6 +86,20 @@ int DzParseLines(Record* record, const char* const* lines, int (*parse)(Record*)
   DzPopSource();
   return result;
 }
+
+// --- load failures ----------------------------------------------------------------------------------
+// Why a load failed, said where: a loader that fails records its reason with
+// DzLoadFailure, which puts the place the top source has reached in front of it
+// ("path:line: reason", or "line N: reason" for a list of unknown origin). Records collect,
+// innermost first, until DzClearLoadFailures (at most 8; later ones are counted in a last
+// line); the program shows them. DzLoadFailures is one record per line, each ending in a
+// newline, or empty.
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((format(printf, 1, 2)))
+#endif
+void DzLoadFailure(const char* format, ...);
+const char* DzLoadFailures();
+void DzClearLoadFailures();
 
 // --- words, keywords, paths ---------------------------------------------------------------------------
 // Splits line in place into at most max words (words holds max + 1 pointers into line; the

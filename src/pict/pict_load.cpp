@@ -44,13 +44,25 @@ struct ParsedPicture {
   int64_t pointCount;  // over all elements
 };
 
+// The parse lists live in the block pool, whose size bounds the picture a file can hold.
+bool PoolFull() {
+  DzLoadFailure("the picture is larger than the parse pool (%d MB) holds", DZ_POOL_BLOCKS * DZ_POOL_BLOCK_SIZE >> 20);
+  return false;
+}
+
 bool AddPoint(ParsedPicture* parsed, ElementNode* element, const Statement& statement) {
-  if (statement.count < 3 || element->element.pointCount == INT32_MAX) return false;
-  PointNode* node = static_cast<PointNode*>(DzPoolAlloc(1, sizeof(PointNode)));
-  if (!node) return false;
-  if (!DzWordCoordinate(&node->point.x, statement.words[1]) ||
-      !DzWordCoordinate(&node->point.y, statement.words[2]))
+  if (statement.count < 3) {
+    DzLoadFailure("VER needs two coordinates");
     return false;
+  }
+  PointNode* node = static_cast<PointNode*>(DzPoolAlloc(1, sizeof(PointNode)));
+  if (!node || element->element.pointCount == INT32_MAX) return PoolFull();
+  for (int i = 1; i <= 2; i++) {
+    if (!DzWordCoordinate(i == 1 ? &node->point.x : &node->point.y, statement.words[i])) {
+      DzLoadFailure("VER: %s is no coordinate (a number within 1e9)", statement.words[i]);
+      return false;
+    }
+  }
   node->next = nullptr;
   if (element->lastPoint)
     element->lastPoint->next = node;
@@ -65,18 +77,27 @@ bool AddPoint(ParsedPicture* parsed, ElementNode* element, const Statement& stat
 // One element block, from the line after its keyword to its ENDO line.
 bool ParseElement(ParsedPicture* parsed, int kind, Statement* statement) {
   ElementNode* node = static_cast<ElementNode*>(DzPoolAlloc(1, sizeof(ElementNode)));
-  if (!node || parsed->elementCount == INT32_MAX) return false;
+  if (!node || parsed->elementCount == INT32_MAX) return PoolFull();
   memset(node, 0, sizeof *node);
   node->element.kind = kind;
   node->element.distance = DZ_PICT_DEFAULT_DISTANCE;
   node->element.colour = DzColor{255, 255, 255};
   for (;;) {
-    if (!statement->Read()) return false;  // the text ends inside the element
+    if (!statement->Read()) {
+      DzLoadFailure("the text ends inside an element");
+      return false;
+    }
     int keyword;
-    if (!DzMatchKeyword(&keyword, statement->words[0], kElementKeywords)) return false;
+    if (!DzMatchKeyword(&keyword, statement->words[0], kElementKeywords)) {
+      DzLoadFailure("%s is no statement of an element", statement->words[0]);
+      return false;
+    }
     switch (keyword) {
       case ELEMENT_COLOUR:
-        if (statement->count < 4) return false;
+        if (statement->count < 4) {
+          DzLoadFailure("COL needs red, green and blue");
+          return false;
+        }
         node->element.colour =
             DzColorRgb(DzWordInt(statement->words[1]), DzWordInt(statement->words[2]), DzWordInt(statement->words[3]));
         break;
@@ -84,7 +105,10 @@ bool ParseElement(ParsedPicture* parsed, int kind, Statement* statement) {
         if (!AddPoint(parsed, node, *statement)) return false;
         break;
       case ELEMENT_DISTANCE:
-        if (statement->count < 2) return false;
+        if (statement->count < 2) {
+          DzLoadFailure("DST needs a distance");
+          return false;
+        }
         node->element.distance = float(DzWordFloat(statement->words[1]));
         break;
       case ELEMENT_END:
@@ -102,13 +126,22 @@ bool ParseElement(ParsedPicture* parsed, int kind, Statement* statement) {
 // The header and the picture-level statements up to ENDPICT.
 bool ParsePicture(ParsedPicture* parsed) {
   Statement statement;
-  if (!DzReadLine(statement.text, LINE_BUFFER)) return false;
-  DzUpperCase(statement.text);
-  if (strncmp(statement.text, "PICT2", 5) != 0) return false;
+  const bool read = DzReadLine(statement.text, LINE_BUFFER) != nullptr;
+  if (read) DzUpperCase(statement.text);
+  if (!read || strncmp(statement.text, "PICT2", 5) != 0) {
+    DzLoadFailure("not a picture: the first line is not PICT2");
+    return false;
+  }
   for (;;) {
-    if (!statement.Read()) return false;
+    if (!statement.Read()) {
+      DzLoadFailure("the text ends before ENDPICT");
+      return false;
+    }
     int keyword;
-    if (!DzMatchKeyword(&keyword, statement.words[0], kPictureKeywords)) return false;
+    if (!DzMatchKeyword(&keyword, statement.words[0], kPictureKeywords)) {
+      DzLoadFailure("%s is no statement of a picture", statement.words[0]);
+      return false;
+    }
     switch (keyword) {
       case PICT_END:
         return true;
@@ -130,7 +163,10 @@ bool BuildPicture(DzPicture* picture, const ParsedPicture& parsed) {
   *picture = DzPicture{};
   if (bytes > 0) {
     picture->elements = static_cast<DzPictElement*>(DzAlloc(bytes));
-    if (!picture->elements) return false;
+    if (!picture->elements) {
+      DzLoadFailure("no memory for a picture of %d elements", parsed.elementCount);
+      return false;
+    }
   }
   picture->count = parsed.elementCount;
   DzPictPoint* points = reinterpret_cast<DzPictPoint*>(reinterpret_cast<char*>(picture->elements) + elementBytes);

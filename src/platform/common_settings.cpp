@@ -25,3 +25,5 @@ void PfReportFailure(const char* line) {
 }
 
 int PfRunFailed() { return runFailed.load(); }
+
+void PfReportWarning(const char* line) { fprintf(stderr, "contrail: %s\n", line); }

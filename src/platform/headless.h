@@ -13,7 +13,8 @@ struct PfHeadlessConfig {
   int height = 600;
   int displayBits = 16;      // what the display reports as BITSPIXEL
   int halftoneCount = 256;   // entries of the halftone palette it offers
-  std::string dumpDir;       // when set, every `every`-th frame is written there as PNG
+  std::string dumpDir;       // when set, every `every`-th frame is written there as PNG; a
+                             // frame that cannot be written fails and ends the run
   int every = 1;
   long maxFrames = -1;       // end after this many frames (-1: no limit)
   double maxSeconds = -1;    // end after this much animation time (-1: no limit)
@@ -36,10 +37,8 @@ long PfHeadlessEraseCount();
 void PfHeadlessSetClock(uint32_t ms);
 // Calls hook(rgb, width, height, user) with the window's image after every frame that is
 // blitted before the end, on the thread that blits; null removes it. PfHeadlessOpen keeps
-// the hook.
-void PfHeadlessSetFrameHook(void (*hook)(const unsigned char* rgb, int width, int height,
-                                         void* user),
-                            void* user);
+// the hook. A hook that returns 0 (it cannot take the frame) ends the run there.
+void PfHeadlessSetFrameHook(int (*hook)(const unsigned char* rgb, int width, int height, void* user), void* user);
 
 // Feeds the virtual window one input message (Win32 numbers and layouts, positions in
 // window coordinates, the menu bar's rows included), as a user's key or mouse would; the
@@ -56,5 +55,6 @@ void PfUseRealClock();
 // Selects the directory PfSystemDirectory reports (every backend).
 void PfSetSystemDirectory(const char* path);
 
-// Writes an 8-bit RGB image as a PNG file; 1 on success.
+// Writes an 8-bit RGB image as a PNG file; 1 on success, else 0 with errno saying why and
+// no file of that name left behind.
 int PfWritePng(const char* path, const unsigned char* rgb, int width, int height);

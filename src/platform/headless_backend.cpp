@@ -2,6 +2,7 @@
 // virtual clock that moves only when the program sleeps or spins (so runs repeat exactly),
 // frame dumps as PNG files, and the end condition that `contrail --headless` and the tests
 // wait for.
+#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -45,8 +46,7 @@ struct HeadlessState {
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
   long erases = 0;                   // PfFillWindowBlack calls since the open
-  bool writeWarned = false;
-  void (*hook)(const unsigned char*, int, int, void*) = nullptr;
+  int (*hook)(const unsigned char*, int, int, void*) = nullptr;
   void* hookUser = nullptr;
   std::atomic<bool> ended{false};
   std::atomic<uint32_t> clockMs{0};
@@ -70,7 +70,6 @@ static void ResetLocked(const PfHeadlessConfig& config) {
   hs.frames = 0;
   hs.written = 0;
   hs.erases = 0;
-  hs.writeWarned = false;
   hs.ended = false;
   hs.opened = true;
 }
@@ -283,16 +282,20 @@ static bool DumpDue(long frame) {
          hs.config.height > 0;
 }
 
-static void DumpLocked() {
+// A frame that cannot be written (a full disk) fails the run and ends it: the frames after
+// it could not be written either, and a run that leaves a gap is no record of the show.
+// 0 then.
+static bool DumpLocked() {
   char name[32];
   snprintf(name, sizeof name, "/frame_%05ld.png", hs.written + 1);
   std::string path = hs.config.dumpDir + name;
   if (PfWritePng(path.c_str(), hs.image.data(), hs.config.width, hs.config.height)) {
     hs.written++;
-  } else if (!hs.writeWarned) {
-    hs.writeWarned = true;
-    fprintf(stderr, "contrail: cannot write %s\n", path.c_str());
+    return true;
   }
+  const std::string line = "cannot write " + path + ": " + strerror(errno) + "; the run ends";
+  PfReportFailure(line.c_str());
+  return false;
 }
 
 static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int x, int y, int outWidth,
@@ -312,8 +315,10 @@ static void HeadlessBlit(PfWindow, PfSurface surface, int width, int height, int
   }
   const bool dump = DumpDue(frame);
   if (dump || hs.hook) ConvertPendingLocked();
-  if (dump) DumpLocked();
-  if (hs.hook) hs.hook(hs.image.data(), hs.config.width, hs.config.height, hs.hookUser);
+  if ((dump && !DumpLocked()) || (hs.hook && !hs.hook(hs.image.data(), hs.config.width, hs.config.height, hs.hookUser))) {
+    SignalEndLocked();
+    return;
+  }
 
   // A renderer that never waits never moves the clock: then the frames of the time
   // limit at 20 per second end the run.
@@ -468,7 +473,7 @@ void PfUseRealClock() {
 
 void PfHeadlessSetClock(uint32_t ms) { hs.clockMs = ms; }
 
-void PfHeadlessSetFrameHook(void (*hook)(const unsigned char*, int, int, void*), void* user) {
+void PfHeadlessSetFrameHook(int (*hook)(const unsigned char*, int, int, void*), void* user) {
   std::lock_guard<std::mutex> guard(hs.lock);
   hs.hook = hook;
   hs.hookUser = user;

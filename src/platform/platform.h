@@ -184,6 +184,8 @@ int PfWaitThread(PfThread thread, uint32_t timeoutMs);
 // regular file (a directory, a device, a FIFO), without ever waiting on such a file to be
 // opened. The caller closes the stream.
 FILE* PfOpenRegularFile(const char* path);
+// The size in bytes of the file the stream reads, without moving it; -1 when unknown.
+long long PfFileSize(FILE* file);
 // The separator between a directory and a name in the system's own paths.
 #ifdef _WIN32
 #define PF_PATH_SEPARATOR "\\"
@@ -220,6 +222,9 @@ int PfScaleFrames();
 // kept for the stand-in's exit status. PfRunFailed is 1 after a report.
 void PfReportFailure(const char* line);
 int PfRunFailed();
+// A line about the show that does not keep it from playing (a statement a loader
+// skipped), written where PfReportFailure writes; the run does not fail for it.
+void PfReportWarning(const char* line);
 
 // --- stills ---------------------------------------------------------------------------------
 // File formats of a still of the show: pictures (the image writers' numbers, and PNG),

@@ -1,5 +1,6 @@
 // A minimal PNG writer: 8-bit RGB, no interlace, every row with filter 0, the image data
 // in one zlib stream. Enough for frame dumps that any viewer opens.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <zlib.h>
@@ -63,5 +64,11 @@ int PfWritePng(const char* path, const unsigned char* rgb, int width, int height
             WriteChunk(file, "IDAT", packed.data(), packedSize) &&
             WriteChunk(file, "IEND", nullptr, 0);
   if (fclose(file) != 0) ok = false;
+  if (!ok) {
+    // No half-written picture is left behind; the caller still sees why it failed.
+    const int reason = errno;
+    remove(path);
+    errno = reason;
+  }
   return ok ? 1 : 0;
 }

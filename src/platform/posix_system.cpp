@@ -60,6 +60,11 @@ FILE* PfOpenRegularFile(const char* path) {
   return file;
 }
 
+long long PfFileSize(FILE* file) {
+  struct stat info;
+  return file && fstat(fileno(file), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
 uint32_t PfProcessCpuMs() {
   timespec used;
   if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return 0;

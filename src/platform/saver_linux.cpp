@@ -87,8 +87,18 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : folder.substr(0, slash);
 }
 
-void RecordHook(const unsigned char* rgb, int width, int height, void*) {
-  PfRecordFrame(rgb, width, height);
+int RecordHook(const unsigned char* rgb, int width, int height, void*) { return PfRecordFrame(rgb, width, height); }
+
+// Whether frames can be written into the folder: a file is made there and removed again
+// (permissions alone do not tell, for root or on a read-only file system). 0 with the
+// reason in errno.
+bool CanWriteInto(const std::string& folder) {
+  std::string probe = folder + "/.contrail-XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
+  return true;
 }
 
 struct Run {
@@ -355,6 +365,9 @@ int PfSaverMain(int argc, char** argv, const PfSaverHooks& hooks) {
     if (!config.dumpDir.empty() && !MakeDirectories(config.dumpDir)) {
       return Complain(2, "cannot create directory \"%s\": %s", config.dumpDir.c_str(),
                       strerror(errno));
+    }
+    if (!config.dumpDir.empty() && !CanWriteInto(config.dumpDir)) {
+      return Complain(2, "--dump: cannot write into \"%s\": %s", config.dumpDir.c_str(), strerror(errno));
     }
     if (options.recordFile) {
       if (!PfRecordStart(options.recordFile, config.width, config.height, error, sizeof error)) {

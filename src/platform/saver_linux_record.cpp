@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,21 @@ static bool EndsWith(const char* text, const char* suffix) {
   return length >= suffixLength && strcmp(text + length - suffixLength, suffix) == 0;
 }
 
+// Whether path can be written, found out before the first frame rather than after the
+// whole run: opened for writing (never truncated), and removed again when it was made here.
+static bool CanWrite(const char* path, char* error, int errorSize) {
+  struct stat before;
+  const bool existed = stat(path, &before) == 0;
+  const int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    snprintf(error, static_cast<size_t>(errorSize), "--record: cannot write \"%s\": %s", path, strerror(errno));
+    return false;
+  }
+  close(fd);
+  if (!existed) unlink(path);
+  return true;
+}
+
 int PfRecordStart(const char* path, int width, int height, char* error, int errorSize) {
   bool gif = EndsWith(path, ".gif");
   if (!gif && !EndsWith(path, ".mp4")) {
@@ -42,6 +58,7 @@ int PfRecordStart(const char* path, int width, int height, char* error, int erro
              path);
     return 0;
   }
+  if (!CanWrite(path, error, errorSize)) return 0;
   char size[32];
   snprintf(size, sizeof size, "%dx%d", width, height);
   // "file:" keeps ffmpeg from reading a name that starts with '-' as an option or one
@@ -110,8 +127,9 @@ int PfRecordStart(const char* path, int width, int height, char* error, int erro
   return 1;
 }
 
-void PfRecordFrame(const unsigned char* rgb, int width, int height) {
-  if (rec.pipe < 0 || rec.broken || width != rec.width || height != rec.height) return;
+int PfRecordFrame(const unsigned char* rgb, int width, int height) {
+  if (rec.broken) return 0;
+  if (rec.pipe < 0 || width != rec.width || height != rec.height) return 1;
   size_t left = static_cast<size_t>(width) * height * 3;
   const unsigned char* data = rgb;
   while (left > 0) {
@@ -119,12 +137,13 @@ void PfRecordFrame(const unsigned char* rgb, int width, int height) {
     if (written < 0) {
       if (errno == EINTR) continue;
       rec.broken = true;
-      fprintf(stderr, "contrail: ffmpeg stopped taking frames for %s\n", rec.path.c_str());
-      return;
+      fprintf(stderr, "contrail: ffmpeg stopped taking frames for %s; the run ends\n", rec.path.c_str());
+      return 0;
     }
     data += written;
     left -= static_cast<size_t>(written);
   }
+  return 1;
 }
 
 int PfRecordFinish() {
@@ -136,6 +155,9 @@ int PfRecordFinish() {
   }
   rec.child = -1;
   bool ok = !rec.broken && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!ok) fprintf(stderr, "contrail: ffmpeg could not write %s\n", rec.path.c_str());
+  if (!ok) {
+    fprintf(stderr, "contrail: ffmpeg could not write %s; the partial file is removed\n", rec.path.c_str());
+    unlink(rec.path.c_str());
+  }
   return ok ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 // The screen-saver library on Windows: reads the command line (/s, /p HWND, /c, /c:HWND,
 // /a, with / or - in either letter case; none means configure), creates the full-screen
 // or preview window, sends every message of it to ScreenSaverProc, and ends the screen
-// saver on input (full screen) or when the preview's host window goes away.
+// saver on input (full screen) or when the window is closed (the backend closes a preview
+// whose host window has gone away, or quits its loop when the window went with the host,
+// win32_display.cpp).
 // DefScreenSaverProc is here; the program supplies only the three hooks of saver.h.
 #include "platform/saver.h"
 
@@ -19,9 +21,6 @@ constexpr int kMotionSlack = 10;
 // Pointer moves in the first moments after start are the tail of whatever started the
 // saver (or the window appearing under the pointer): they only move the anchor.
 constexpr ULONGLONG kSettleMs = 1000;
-// The preview's host window belongs to another program; it is checked this often.
-constexpr UINT_PTR kHostTimer = 1;
-constexpr UINT kHostCheckMs = 1000;
 // The configuration dialog's template number; the module carries no such template, so
 // the configuration request shows nothing.
 constexpr int kConfigureTemplate = 2003;
@@ -41,10 +40,10 @@ struct Command {
 struct SaverState {
   HINSTANCE instance;
   Mode mode;
-  HWND host;          // preview: the window we live in
   ULONGLONG start;    // GetTickCount64 when the window was created
   POINT anchor;       // full screen: where pointer moves are measured from
   bool closing;       // a close has been asked for
+  bool destroyed;     // the window procedure has had WM_DESTROY
 };
 SaverState saver;
 
@@ -114,7 +113,10 @@ void AskToClose(HWND window) {
 // only after ScreenSaverProc has had WM_DESTROY (and so has stopped its thread).
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = program.screenSaverProc(window, message, wParam, lParam);
-  if (message == WM_DESTROY) PostQuitMessage(0);
+  if (message == WM_DESTROY) {
+    saver.destroyed = true;
+    PostQuitMessage(0);
+  }
   return result;
 }
 
@@ -201,10 +203,8 @@ HWND CreateFullScreen() {
 HWND CreatePreview(HWND host) {
   RECT client;
   if (!GetClientRect(host, &client)) return nullptr;
-  HWND window = CreateWindowExA(0, kClassName, "Contrail", WS_CHILD, 0, 0, client.right,
-                                client.bottom, host, nullptr, saver.instance, nullptr);
-  if (window) SetTimer(window, kHostTimer, kHostCheckMs, nullptr);
-  return window;
+  return CreateWindowExA(0, kClassName, "Contrail", WS_CHILD, 0, 0, client.right, client.bottom, host, nullptr,
+                         saver.instance, nullptr);
 }
 
 int Run(const Command& command) {
@@ -215,7 +215,6 @@ int Run(const Command& command) {
     MessageBoxA(nullptr, "Can't register the screen-saver window class.", nullptr, MB_OK);
     return 1;
   }
-  saver.host = command.window;
   saver.start = GetTickCount64();
   GetCursorPos(&saver.anchor);
 
@@ -232,6 +231,9 @@ int Run(const Command& command) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+    // A window the system took with its host's process never had WM_DESTROY (the backend
+    // then quits the loop): the program is told here, so that its thread stops.
+    if (!saver.destroyed) program.screenSaverProc(window, WM_DESTROY, 0, 0);
     status = 0;
   }
   timeEndPeriod(1);
@@ -244,9 +246,6 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   if (saver.mode == MODE_FULL_SCREEN) {
     LRESULT result;
     if (FullScreenInput(window, message, wParam, &result)) return result;
-  } else if (saver.mode == MODE_PREVIEW && message == WM_TIMER && wParam == kHostTimer) {
-    if (!IsWindow(saver.host)) DestroyWindow(window);
-    return 0;
   }
   if (message == WM_CLOSE) {
     DestroyWindow(window);

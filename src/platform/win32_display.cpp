@@ -194,8 +194,31 @@ void PfDestroySurface(PfSurface handle) {
   free(surface);
 }
 
+// A child window lives in another program's window (the preview in the settings page),
+// and that program may end without destroying it. Every frame looks whether the parent is
+// still there: a window whose parent is gone is closed, which ends the screen saver. When
+// the system has taken the window with its parent, no message reaches it any more, and
+// its thread is told to quit instead. The window, its thread and whether it is a child
+// are noted while it exists (render thread only).
+static struct {
+  HWND window;
+  DWORD thread;
+  bool child;
+} watched;
+
+static void EndIfOrphaned(HWND window) {
+  if (window != watched.window && IsWindow(window))
+    watched = {window, GetWindowThreadProcessId(window, nullptr), (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0};
+  if (window != watched.window || !watched.child) return;
+  if (!IsWindow(window))
+    PostThreadMessageA(watched.thread, WM_QUIT, 0, 0);
+  else if (!IsWindow(GetParent(window)))
+    PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
 void PfBlit(PfWindow window, PfSurface handle, int width, int height, int x, int y, int outWidth,
             int outHeight) {
+  EndIfOrphaned(window);
   Win32Surface* surface = ToSurface(handle);
   if (!surface) return;
   HDC dc = GetDC(window);

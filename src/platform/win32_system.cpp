@@ -139,6 +139,10 @@ FILE* PfOpenRegularFile(const char* path) {
   return file;
 }
 
+long long PfFileSize(FILE* file) {
+  return file ? static_cast<long long>(_filelengthi64(_fileno(file))) : -1;
+}
+
 uint32_t PfProcessCpuMs() {
   FILETIME created, ended, kernel, user;
   if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;

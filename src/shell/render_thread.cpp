@@ -39,6 +39,20 @@ void ArSetAnimationList(const char* list) {
   shell.listOverride = list ? list : "";
 }
 
+// Writes what the loaders recorded about the last load on the error stream, one report per
+// record: failures when the load failed, else warnings (statements the loader skipped).
+static void ReportLoadRecords(bool failed) {
+  std::string records = DzLoadFailures();
+  for (size_t start = 0, end; (end = records.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = records.substr(start, end - start);
+    if (failed)
+      PfReportFailure(line.c_str());
+    else
+      PfReportWarning(line.c_str());
+  }
+  DzClearLoadFailures();
+}
+
 int ArLoadMpaList() {
   // The splitter works in place, so each load splits a fresh copy of the list: a second
   // load after a repeated window creation must find every name again.
@@ -61,12 +75,17 @@ int ArLoadMpaList() {
     int slot = shell.loadedCount;
     memset(&shell.animations[slot], 0, sizeof shell.animations[slot]);
     memset(&shell.fields[slot], 0, sizeof shell.fields[slot]);
+    DzClearLoadFailures();
     if (ArLoadMPAFile(&shell.animations[slot], &shell.fields[slot], path) != 1) {
+      // A load ended by the stop request is no failure; the error screen ends at once.
+      if (ArStopRequested()) return 0;
       // Cut to the message buffer: a longer path loses its end.
       snprintf(shell.loadError, sizeof shell.loadError, "LOAD ERROR : %.*s", kPathSize - 14, path);
       PfReportFailure(shell.loadError);
+      ReportLoadRecords(true);
       return 0;
     }
+    ReportLoadRecords(false);
     ++shell.loadedCount;
   }
   return 1;

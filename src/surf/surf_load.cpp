@@ -134,14 +134,35 @@ struct ParsedModel {
 
 enum ParseResult { PARSE_FAILED, PARSE_COMPLETE, PARSE_NO_END };
 
+// The parse lists live in the block pool, whose size bounds the model a file can hold.
+bool PoolFull() {
+  DzLoadFailure("the model is larger than the parse pool (%d MB) holds", DZ_POOL_BLOCKS * DZ_POOL_BLOCK_SIZE >> 20);
+  return false;
+}
+
+// The coordinates in words first to first + count - 1; false, reported, when one is no
+// coordinate.
+bool ReadCoordinates(float* out, const Statement& statement, int first, int count) {
+  for (int i = 0; i < count; i++) {
+    if (!DzWordCoordinate(&out[i], statement.words[first + i])) {
+      DzLoadFailure("%s: %s is no coordinate (a number within 1e9)", statement.words[0], statement.words[first + i]);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ParseVertex(ParsedModel* parsed, const Statement& statement) {
-  if (statement.count < 4 || parsed->vertexCount >= INT32_MAX - 1) return false;
-  VertexNode* node = static_cast<VertexNode*>(DzPoolAlloc(1, sizeof(VertexNode)));
-  if (!node) return false;
-  if (!DzWordCoordinate(&node->position.x, statement.words[1]) ||
-      !DzWordCoordinate(&node->position.y, statement.words[2]) ||
-      !DzWordCoordinate(&node->position.z, statement.words[3]))
+  if (statement.count < 4) {
+    DzLoadFailure("V needs three coordinates");
     return false;
+  }
+  if (parsed->vertexCount >= INT32_MAX - 1) return PoolFull();
+  VertexNode* node = static_cast<VertexNode*>(DzPoolAlloc(1, sizeof(VertexNode)));
+  if (!node) return PoolFull();
+  float position[3];
+  if (!ReadCoordinates(position, statement, 1, 3)) return false;
+  node->position = DzVector{position[0], position[1], position[2]};
   node->smooth = statement.count >= 5 && statement.words[4][0] == 'R';
   node->next = nullptr;
   if (parsed->lastVertex)
@@ -156,10 +177,12 @@ bool ParseVertex(ParsedModel* parsed, const Statement& statement) {
 // The N line: a reference point and a normal, which counts as given when one of its
 // components exceeds 0.0001 in magnitude.
 bool ParseNormal(DzSurfFace* face, const Statement& statement) {
-  if (statement.count < 7) return false;
+  if (statement.count < 7) {
+    DzLoadFailure("N needs a point and a normal, six numbers");
+    return false;
+  }
   float v[6];
-  for (int i = 0; i < 6; i++)
-    if (!DzWordCoordinate(&v[i], statement.words[i + 1])) return false;
+  if (!ReadCoordinates(v, statement, 1, 6)) return false;
   face->point = DzVector{v[0], v[1], v[2]};
   DzVector raw = {v[3], v[4], v[5]};
   if (raw.x > DzEpsilon || raw.x < -DzEpsilon || raw.y > DzEpsilon || raw.y < -DzEpsilon ||
@@ -182,15 +205,24 @@ bool ParseFace(ParsedModel* parsed, Statement* statement) {
   IndexNode* last = nullptr;
   int count = 0;
   for (;;) {
-    if (!NextStatement(statement)) return false;  // the text ends inside the face
+    if (!NextStatement(statement)) {
+      DzLoadFailure("the text ends inside a face");
+      return false;
+    }
     int keyword;
-    if (!DzMatchKeyword(&keyword, statement->words[0], kFaceKeywords)) return false;
+    if (!DzMatchKeyword(&keyword, statement->words[0], kFaceKeywords)) {
+      DzLoadFailure("%s is no statement of a face", statement->words[0]);
+      return false;
+    }
     switch (keyword) {
       case FACE_BLK:
       case FACE_EBK:
         break;
       case FACE_COLOUR:
-        if (statement->count < 2) return false;
+        if (statement->count < 2) {
+          DzLoadFailure("C needs a colour number");
+          return false;
+        }
         face.colour = ColourFromNumber(statement->words[1]);
         break;
       case FACE_NORMAL:
@@ -199,8 +231,11 @@ bool ParseFace(ParsedModel* parsed, Statement* statement) {
       case FACE_INDICES:
         for (int w = 1; w < statement->count; w++) {
           IndexNode* node = static_cast<IndexNode*>(DzPoolAlloc(1, sizeof(IndexNode)));
-          if (!node || !ReadIndex(statement->words[w], &node->index)) return false;
-          if (count == INT32_MAX || parsed->indexCount > INT32_MAX - count - 1) return false;
+          if (!node || count == INT32_MAX || parsed->indexCount > INT32_MAX - count - 1) return PoolFull();
+          if (!ReadIndex(statement->words[w], &node->index)) {
+            DzLoadFailure("V: %s is no vertex number", statement->words[w]);
+            return false;
+          }
           node->next = nullptr;
           if (last)
             last->next = node;
@@ -214,10 +249,13 @@ bool ParseFace(ParsedModel* parsed, Statement* statement) {
         face.unshaded = 1;
         break;
       case FACE_END: {
-        if (count == 0) return false;
+        if (count == 0) {
+          DzLoadFailure("a face without vertices");
+          return false;
+        }
         int* indices = static_cast<int*>(DzPoolAlloc(count, sizeof(int)));
         FaceNode* node = static_cast<FaceNode*>(DzPoolAlloc(1, sizeof(FaceNode)));
-        if (!indices || !node || parsed->faceCount == INT32_MAX) return false;
+        if (!indices || !node || parsed->faceCount == INT32_MAX) return PoolFull();
         int i = 0;
         for (IndexNode* n = first; n; n = n->next) indices[i++] = n->index;
         // A closing repeat of the first vertex is not stored; a lone index is its own
@@ -243,13 +281,19 @@ bool ParseFace(ParsedModel* parsed, Statement* statement) {
 // The header and the model-level statements up to E.
 ParseResult ParseModel(ParsedModel* parsed) {
   Statement statement;
-  if (!NextLogicalLine(statement.text)) return PARSE_FAILED;
-  DzUpperCase(statement.text);
-  if (strncmp(statement.text, "SURF", 4) != 0) return PARSE_FAILED;
+  const bool read = NextLogicalLine(statement.text);
+  if (read) DzUpperCase(statement.text);
+  if (!read || strncmp(statement.text, "SURF", 4) != 0) {
+    DzLoadFailure("not a SURF model: the first line is not SURF");
+    return PARSE_FAILED;
+  }
   for (;;) {
     if (!NextStatement(&statement)) return PARSE_NO_END;
     int keyword;
-    if (!DzMatchKeyword(&keyword, statement.words[0], kModelKeywords)) return PARSE_FAILED;
+    if (!DzMatchKeyword(&keyword, statement.words[0], kModelKeywords)) {
+      DzLoadFailure("%s is no statement of a SURF model", statement.words[0]);
+      return PARSE_FAILED;
+    }
     switch (keyword) {
       case MODEL_VERTEX:
         if (!ParseVertex(parsed, statement)) return PARSE_FAILED;
@@ -323,6 +367,7 @@ bool BuildModel(DzSurfModel* model, const ParsedModel& parsed) {
   ok = AllocArray(&indices, parsed.indexCount, sizeof(int)) && ok;
   model->indices = static_cast<int*>(indices);
   if (!ok) {
+    DzLoadFailure("no memory for a model of %d vertices and %d faces", parsed.vertexCount, parsed.faceCount);
     FreeArrays(model);
     return false;
   }
@@ -341,6 +386,7 @@ bool BuildModel(DzSurfModel* model, const ParsedModel& parsed) {
     face = node->face;
     for (int i = 0; i < face.vertexCount; i++) {
       if (face.indices[i] >= parsed.vertexCount) {
+        DzLoadFailure("face %d names vertex %d of a model of %d vertices, numbered from 0", f + 1, face.indices[i], parsed.vertexCount);
         FreeArrays(model);
         return false;
       }

@@ -41,12 +41,21 @@ void FreeArrays(DzTerrain* terrain) {
 }
 
 bool ReadGrid(Parse* parse, const Statement& s) {
-  if (s.count < 3 || parse->terrain.points) return false;  // one NBL per terrain
+  if (s.count < 3 || parse->terrain.points) {  // one NBL per terrain
+    DzLoadFailure(s.count < 3 ? "NBL needs two cell counts" : "a second NBL");
+    return false;
+  }
   const int nx = DzWordInt(s.words[1]), nz = DzWordInt(s.words[2]);
-  if (nx < 0 || nz < 0 || int64_t(nx + int64_t(1)) * (nz + int64_t(1)) > MAX_GRID_POINTS) return false;
+  if (nx < 0 || nz < 0 || int64_t(nx + int64_t(1)) * (nz + int64_t(1)) > MAX_GRID_POINTS) {
+    DzLoadFailure("NBL %s %s: a grid of %d points at most", s.words[1], s.words[2], int(MAX_GRID_POINTS));
+    return false;
+  }
   const int count = (nx + 1) * (nz + 1);
   parse->terrain.points = static_cast<DzTerrainPoint*>(DzAlloc(size_t(count) * sizeof(DzTerrainPoint)));
-  if (!parse->terrain.points) return false;
+  if (!parse->terrain.points) {
+    DzLoadFailure("no memory for a grid of %d points", count);
+    return false;
+  }
   memset(parse->terrain.points, 0, size_t(count) * sizeof(DzTerrainPoint));
   parse->terrain.nx = nx;
   parse->terrain.nz = nz;
@@ -57,9 +66,17 @@ bool ReadGrid(Parse* parse, const Statement& s) {
 // BLO h [d [s1 r1 g1 b1 s2 r2 g2 b2]]: the next grid point. A point before NBL or past
 // the grid has no record to fill and fails the load.
 bool ReadPoint(Parse* parse, const Statement& s) {
-  if (s.count < 2 || parse->filled >= parse->pointCount) return false;
+  if (s.count < 2 || parse->filled >= parse->pointCount) {
+    DzLoadFailure(s.count < 2                ? "BLO needs a height"
+                  : parse->pointCount == 0 ? "BLO before NBL"
+                                           : "more BLO lines than the grid has points");
+    return false;
+  }
   DzTerrainPoint& point = parse->terrain.points[parse->filled];
-  if (!DzWordCoordinate(&point.height, s.words[1])) return false;
+  if (!DzWordCoordinate(&point.height, s.words[1])) {
+    DzLoadFailure("BLO: %s is no height (a number within 1e9)", s.words[1]);
+    return false;
+  }
   if (s.count >= 3) point.diagonal = s.words[2][0] == 'L' || s.words[2][0] == 'l';
   if (s.count >= 11) {
     point.firstOn = strcmp(s.words[3], "ON") == 0;
@@ -120,7 +137,10 @@ bool BuildSkirts(DzTerrain* t) {
     const int quads = alongX ? t->nx : t->nz;
     if (quads == 0) continue;
     DzVector* q = static_cast<DzVector*>(DzAlloc(size_t(quads) * 4 * sizeof(DzVector)));
-    if (!q) return false;
+    if (!q) {
+      DzLoadFailure("no memory for a skirt");
+      return false;
+    }
     t->skirtQuads[side] = q;
     for (int k = 0; k < quads; k++, q += 4) {
       if (alongX) {
@@ -153,27 +173,41 @@ void BuildBox(DzTerrain* t, int pointCount) {
 
 bool ParseTerrain(Parse* parse) {
   Statement s;
-  if (!DzReadLine(s.text, LINE_BUFFER)) return false;
-  DzUpperCase(s.text);
-  if (strncmp(s.text, "TERRMESH", 8) != 0) return false;
+  const bool read = DzReadLine(s.text, LINE_BUFFER) != nullptr;
+  if (read) DzUpperCase(s.text);
+  if (!read || strncmp(s.text, "TERRMESH", 8) != 0) {
+    DzLoadFailure("not a terrain: the first line is not TERRMESH");
+    return false;
+  }
   DzTerrain& t = parse->terrain;
   for (;;) {
-    if (!s.Read()) return false;
+    if (!s.Read()) {
+      DzLoadFailure("the text ends before END");
+      return false;
+    }
     int keyword;
-    if (!DzMatchKeyword(&keyword, s.words[0], kKeywords)) return false;
+    if (!DzMatchKeyword(&keyword, s.words[0], kKeywords)) {
+      DzLoadFailure("%s is no statement of a terrain", s.words[0]);
+      return false;
+    }
     switch (keyword) {
       case KEY_NBL:
         if (!ReadGrid(parse, s)) return false;
         break;
       case KEY_TMS:
-        if (s.count < 3 || !DzWordCoordinate(&t.sx, s.words[1]) || !DzWordCoordinate(&t.sz, s.words[2]))
+        if (s.count < 3 || !DzWordCoordinate(&t.sx, s.words[1]) || !DzWordCoordinate(&t.sz, s.words[2])) {
+          DzLoadFailure("TMS needs two cell sizes (numbers within 1e9)");
           return false;
+        }
         break;
       case KEY_BOT:
       case KEY_RIG:
       case KEY_LEF:
       case KEY_TOP: {
-        if (s.count < 4) return false;
+        if (s.count < 4) {
+          DzLoadFailure("%s needs red, green and blue", s.words[0]);
+          return false;
+        }
         const int side = keyword - KEY_BOT;  // the keywords follow the skirt order
         t.skirts[side] = 1;
         t.skirtColours[side] = DzColorRgb(DzWordInt(s.words[1]), DzWordInt(s.words[2]), DzWordInt(s.words[3]));

@@ -214,4 +214,35 @@ TEST(MpaLoader, PackagedShapeSharesOneModel) {
   EXPECT_EQ(l.animation.objects[0].surf.faces, l.animation.objects[1].surf.faces);
 }
 
+// A package whose lines were not taken would leave them to be read as statements: a PCK
+// that fails (here a count beyond what the rest of the text can hold) fails the load.
+TEST(MpaLoader, AFailingPackageFailsTheLoad) {
+  Loaded fits({"MOTIONPATH", "PCK box.srf 2", "SURF", "E", "END"});
+  EXPECT_EQ(fits.result, 1);
+  Loaded cut({"MOTIONPATH", "PCK box.srf 16777215", "END"});
+  EXPECT_EQ(cut.result, 0);
+  Loaded negative({"MOTIONPATH", "PCK box.srf -1", "END"});
+  EXPECT_EQ(negative.result, 0);
+}
+
+// A stop requested while a long file loads ends the load at once: the probe sets the
+// request at its 20th look, where the path block ends; the file ends at the next look, not
+// after the 100,000 lines.
+TEST(MpaLoader, StopRequestEndsTheLoadAtTheNextLine) {
+  static int looks = 0;
+  looks = 0;
+  ArSetStopProbe([] {
+    if (++looks == 20) ArSetStopRequest(1);
+  });
+  std::vector<std::string> text = {"MOTIONPATH", "OBJ", "VIR", "PTH"};
+  text.insert(text.end(), 100000, "REM a long path block");
+  text.insert(text.end(), {"EON", "EOO", "END"});
+  Loaded l(text);
+  ArSetStopProbe(nullptr);
+  ArSetStopRequest(0);
+  EXPECT_EQ(l.result, 0);
+  EXPECT_LE(looks, 21) << "the load went on after the stop request";
+  EXPECT_EQ(l.animation.objectCount, 0);
+}
+
 }  // namespace

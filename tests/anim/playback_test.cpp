@@ -292,13 +292,13 @@ TEST(Preparation, FrameTablesBeyondTheBudgetFailWithTheReason) {
 // several seconds.
 TEST(Preparation, StopRequestEndsAPreparationSoon) {
   static std::atomic<int> looks{0};
-  ArSetPreparationProbe([] {
+  ArSetStopProbe([] {
     if (++looks == 20) ArSetStopRequest(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
   ArSetStopRequest(0);
   Animation an({"OBJ", "VIR", "PTH", "TIM 50000", "FWD 1", "EON", "EOO"});
-  ArSetPreparationProbe(nullptr);
+  ArSetStopProbe(nullptr);
   ArSetStopRequest(0);
   ASSERT_EQ(an.loaded, 1);
   EXPECT_EQ(an.prepared, 0);

@@ -39,6 +39,40 @@ TEST_F(Packages, CountsThatCannotBeBufferedAreRejectedUnread) {
   }
 }
 
+// A count the rest of the text cannot hold (a line takes one character at least) is a cut
+// or broken file: refused, with its reason, before a buffer for it is allocated, and
+// nothing of the text is read.
+TEST_F(Packages, CountsBeyondWhatTheTextCanHoldAreRefusedUnread) {
+  const char* text = "SURF\nV 1 2 3\nE\n";  // 15 characters
+  struct {
+    const char* name;
+    int count;
+    int result;
+  } cases[] = {
+      {"as many lines as characters", 15, 1},
+      {"one more", 16, 0},
+      {"a 2 GB buffer", 16777215, 0},
+  };
+  for (const auto& c : cases) {
+    DzClearLoadFailures();
+    SourceScope source(text);
+    ASSERT_TRUE(source.ok());
+    EXPECT_EQ(ArDefinePackage("p.srf", c.count), c.result) << c.name;
+    if (c.result == 0) {
+      EXPECT_NE(std::string(DzLoadFailures()).find("package p.srf of " + std::to_string(c.count) +
+                                                   " lines: the rest of the text holds 15 at most"),
+                std::string::npos)
+          << c.name << ": " << DzLoadFailures();
+      char line[AR_PACKAGE_LINE];
+      ASSERT_NE(DzReadLine(line, sizeof line), nullptr) << c.name;
+      EXPECT_STREQ(line, "SURF\n") << c.name << ": the package's lines were read";
+    }
+    EXPECT_EQ(ArPopPackageScope(), 1);
+    ASSERT_EQ(ArPushPackageScope(), 1);
+  }
+  DzClearLoadFailures();
+}
+
 TEST_F(Packages, LinesPastTheEndOfTheSourceAreEmpty) {
   const char* const text[] = {"SURF", "V 1 2 3", "E", nullptr};
   SourceScope source(text);

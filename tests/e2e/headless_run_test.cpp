@@ -1,14 +1,19 @@
 // The program run headless as a user would: the frames it writes for a missing show,
 // determinism across runs, and the command line's errors.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/support.h"
 
@@ -37,13 +42,14 @@ bool Exists(const std::string& path) {
 bool IsGreen(Rgb c) { return c.r == 0 && c.g >= 248 && c.b == 0; }
 
 // A headless run is for its frames: it writes them, says on the error stream which file
-// failed, and ends with status 1.
+// failed and why, and ends with status 1.
 TEST(HeadlessRun, MissingShowWritesThreeLoadErrorFramesAndFails) {
   std::string data = FreshDir("empty_show");
   std::string dump = FreshDir("load_error_frames");
   std::string err;
   ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", dump}, &err), 1) << err;
-  EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
+  EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\ncontrail: " + data +
+                     "/zero_a1.mpa cannot be opened: it is missing, unreadable or not a regular file\n");
   EXPECT_FALSE(Exists(dump + "/frame_00004.png"));
   for (int i = 1; i <= 3; ++i) {
     char name[32];
@@ -160,17 +166,108 @@ TEST(HeadlessRun, LargeWindowsAreFilledToTheirHeight) {
 // A FIFO (or any file that is not a regular file) in place of a show file fails like a
 // missing file instead of holding the program in its open for good: as the animation it
 // is the load error; as a model (the take-off's jet) the first animation fails on it.
+// A copy of the show in a fresh folder, with a FIFO in place of the file called name.
+std::string ShowWithFifo(const std::string& folder, const char* name) {
+  std::string data = FreshDir(folder + name);
+  const std::string fifo = data + "/" + name;
+  EXPECT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+  EXPECT_EQ(unlink(fifo.c_str()), 0);
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  return data;
+}
+
 TEST(HeadlessRun, AFifoInPlaceOfAShowFileFailsInsteadOfHanging) {
   for (const char* name : {"zero_a1.mpa", "jet.srf"}) {
     SCOPED_TRACE(name);
-    std::string data = FreshDir(std::string("fifo_show_") + name);
-    ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+    const std::string data = ShowWithFifo("fifo_show_", name);
     const std::string fifo = data + "/" + name;
-    ASSERT_EQ(unlink(fifo.c_str()), 0);
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::string err;
     EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "2"}, &err), 1) << err;
-    EXPECT_EQ(err, "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
+    EXPECT_EQ(err.substr(0, err.find('\n') + 1), "contrail: LOAD ERROR : " + data + "/zero_a1.mpa\n");
+    EXPECT_NE(err.find(fifo + " cannot be opened"), std::string::npos) << err;
+  }
+}
+
+// Every failure of a load reaches the error stream with its file, line and reason, the
+// innermost first: here a model too large for the parse pool (200,000 faces), the SHP
+// that named it, and the line after it, which the animation file then cannot read. A
+// statement the loader skips is a warning, and the show still plays.
+TEST(HeadlessRun, LoadFailuresSayWhereAndWhy) {
+  std::string data = FreshDir("pool_full_show");
+  {
+    std::ofstream mpa(data + "/zero_a1.mpa");
+    mpa << "MOTIONPATH\nNAM big\nOBJ\nSHP big.srf\nEOO\nEND\n";
+    std::ofstream model(data + "/big.srf");
+    model << "SURF\nV 0 0 0\nV 1 0 0\nV 0 1 0\n";
+    for (int i = 0; i < 200000; ++i) model << "F|V 0 1 2|E\n";
+    model << "E\n";
+  }
+  std::string err;
+  EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "1"}, &err), 1) << err;
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(err.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << err;
+  EXPECT_EQ(lines[0], "contrail: LOAD ERROR : " + data + "/zero_a1.mpa");
+  EXPECT_EQ(lines[1].rfind("contrail: " + data + "/big.srf:", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find(": the model is larger than the parse pool (16 MB) holds"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "contrail: " + data + "/zero_a1.mpa:4: SHP " + data + "/big.srf: the model does not load");
+  EXPECT_EQ(lines[3], "contrail: " + data + "/zero_a1.mpa:5: EOO is no statement of an animation file");
+
+  // The show with a zoom key before any camera in its first animation: skipped, said, played.
+  std::string warned = FreshDir("warned_show");
+  ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + warned + "'").c_str()), 0);
+  ASSERT_EQ(system(("sed -i '1a MAG 0 1 1' '" + warned + "/zero_a1.mpa'").c_str()), 0);
+  EXPECT_EQ(RunContrail({"--headless", "--data", warned, "--frames", "1"}, &err), 0) << err;
+  EXPECT_EQ(err, "contrail: " + warned + "/zero_a1.mpa:2: MAG before any camera\n");
+}
+
+// Runs the program headless until its error stream has said `said`, then sends SIGTERM:
+// the milliseconds from the signal to its end, or -1 when it never said it (within 20 s)
+// or did not end within 5 s. *status receives the exit status.
+long MillisToEndAfterSigterm(const std::vector<std::string>& args, const std::string& said, int* status) {
+  int errFd;
+  const pid_t pid = StartContrail(args, &errFd);
+  if (pid < 0) return -1;
+  std::string err;
+  const auto start = std::chrono::steady_clock::now();
+  while (err.find(said) == std::string::npos && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    pollfd ready = {errFd, POLLIN, 0};
+    char buffer[512];
+    ssize_t n;
+    if (poll(&ready, 1, 100) == 1 && (n = read(errFd, buffer, sizeof buffer)) > 0) err.append(buffer, size_t(n));
+  }
+  const bool heard = err.find(said) != std::string::npos;
+  const auto signalled = std::chrono::steady_clock::now();
+  kill(pid, SIGTERM);
+  long elapsed = -1;
+  while (std::chrono::steady_clock::now() - signalled < std::chrono::seconds(5)) {
+    if (waitpid(pid, status, WNOHANG) == pid) {
+      elapsed = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled)
+                         .count());
+      break;
+    }
+    usleep(1000);
+  }
+  if (elapsed < 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+  }
+  close(errFd);
+  return heard ? elapsed : -1;
+}
+
+// A FIFO in place of a show file (the animation, or a model it uses) holds nothing up: the
+// run shows the load error until SIGTERM and then ends within a second, as any run does.
+TEST(HeadlessRun, AFifoInPlaceOfAShowFileEndsSoonAfterSigterm) {
+  for (const char* name : {"zero_a1.mpa", "jet.srf"}) {
+    SCOPED_TRACE(name);
+    const std::string data = ShowWithFifo("fifo_sigterm_", name);
+    int status = 0;
+    const long ms = MillisToEndAfterSigterm({"--headless", "--data", data}, "LOAD ERROR", &status);
+    EXPECT_GE(ms, 0) << "no load error, or no end after SIGTERM";
+    EXPECT_LT(ms, 1000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
   }
 }
 
@@ -186,6 +283,57 @@ TEST(HeadlessRun, ADataPathTooLongIsRefused) {
   EXPECT_EQ(RunContrail({"--headless", "--frames", "1", "--data", data}, &err), 2);
   EXPECT_NE(err.find("at most 200"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// The targets of --dump and --record are tried before the first frame: a place that
+// cannot be written is one line and exit 2, as any bad argument is, and nothing is left
+// there. (A full disk and a read-only folder: tests/scripts/dump_full_disk.sh.)
+TEST(HeadlessRun, DumpAndRecordTargetsAreTriedBeforeTheFirstFrame) {
+  const std::string dir = FreshDir("targets");
+  ASSERT_EQ(mkdir((dir + "/folder.mp4").c_str(), 0755), 0);
+  { std::ofstream(dir + "/file") << "x"; }
+  struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {"recording into a missing folder", {"--record", dir + "/missing/show.mp4"}, "No such file or directory"},
+      {"recording onto a folder", {"--record", dir + "/folder.mp4"}, "Is a directory"},
+      {"dumping under a file", {"--dump", dir + "/file/frames"}, "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--headless", "--frames", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string err;
+    EXPECT_EQ(RunContrail(args, &err), 2) << c.name << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
+  }
+  EXPECT_FALSE(Exists(dir + "/missing"));
+  EXPECT_EQ(FileBytes(dir + "/file"), "x");
+}
+
+// A recording whose file cannot be written (ffmpeg stops taking frames, as on a full disk)
+// ends the run at once with exit 1 and removes what was written. A stand-in ffmpeg found
+// first on PATH writes a little and then fails.
+TEST(HeadlessRun, ARecordingThatCannotBeWrittenEndsTheRunAndLeavesNoFile) {
+  const std::string dir = FreshDir("failing_record");
+  {
+    std::ofstream fake(dir + "/ffmpeg");
+    fake << "#!/bin/sh\nfor last; do :; done\necho partial > \"${last#file:}\"\n"
+         << "head -c 100000 >/dev/null\nexit 1\n";
+  }
+  ASSERT_EQ(chmod((dir + "/ffmpeg").c_str(), 0755), 0);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + path).c_str(), 1);
+  std::string err;
+  // Far more frames than a test could wait for: only the failure ends this run in time.
+  const int status = RunContrail({"--headless", "--frames", "1000000", "--record", dir + "/show.mp4"}, &err);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(status, 1) << err;
+  EXPECT_NE(err.find("ffmpeg stopped taking frames for " + dir + "/show.mp4; the run ends"), std::string::npos)
+      << err;
+  EXPECT_FALSE(Exists(dir + "/show.mp4")) << "the partial file is left";
 }
 
 TEST(HeadlessRun, ConfigureAndPasswordModesShowNothing) {

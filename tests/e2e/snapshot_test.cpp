@@ -120,12 +120,13 @@ TEST(Snapshot, BadRequestsFailWithOneLineAndLeaveNothing) {
     EXPECT_NE(err.find(c.says), std::string::npos) << "wanted \"" << c.says << "\", got " << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
-  // A show that does not load: a failure while running, said once.
+  // A show that does not load: a failure while running, said once, with its reason.
   const std::string empty = MakeOutDir("snapshot_no_show");
   std::string err;
   EXPECT_EQ(RunContrail({"--snapshot", ppm, "--at", "1", "--data", empty}, &err), 1) << err;
   EXPECT_NE(err.find("LOAD ERROR : "), std::string::npos) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("/zero_a1.mpa cannot be opened"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
   EXPECT_TRUE(DirEntries(dir).empty()) << "a failed still leaves no file";
 }
 

@@ -139,3 +139,91 @@ TEST(LineSource, OpenedFileTakesThePathRuleAndFailsWithNothingPushed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reports give the line the top source has reached: a stream counts physical lines (the
+// pieces of a long line are one line), a list counts entries, and a list read from a file
+// (a package) counts the file's lines from where it began there.
+TEST(LoadFailures, NameTheFileAndLineTheSourceHasReached) {
+  DzClearLoadFailures();
+  FILE* file = StreamOf("first\na line longer than the buffer\nthird\n");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DzPushSource(), 1);
+  DzSetSourceFile(file);
+  char buffer[8];
+  for (int i = 0; i < 6; ++i) ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);  // "first" and 5 pieces
+  EXPECT_STREQ(buffer, "r\n");
+  DzLoadFailure("second line, %s", "last piece");
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  DzLoadFailure("third line");
+
+  static const char* const package[] = {"a", "b", "c", nullptr};
+  DzSetListOrigin("show/x.mpa", 41);
+  ASSERT_EQ(DzPushSourceLines(package), 1);
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  DzLoadFailure("in a package");
+  DzPopSource();
+  // The origin is taken once: the next list is of unknown origin again.
+  ASSERT_EQ(DzPushSourceLines(package), 1);
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  DzLoadFailure("in a list");
+  DzPopSource();
+  DzPopSource();
+  fclose(file);
+  DzLoadFailure("with no source");
+  // The stream was pushed without a name (DzOpenSource names its files): no place.
+  EXPECT_EQ(std::string(DzLoadFailures()),
+            "second line, last piece\nthird line\nshow/x.mpa:42: in a package\nline 1: in a list\nwith no source\n");
+
+  DzClearLoadFailures();
+  EXPECT_STREQ(DzLoadFailures(), "");
+  for (int i = 0; i < 10; ++i) DzLoadFailure("record %d", i + 1);
+  std::string records = DzLoadFailures();
+  EXPECT_EQ(records.substr(0, 9), "record 1\n");
+  EXPECT_NE(records.find("record 8\n(and 2 more)\n"), std::string::npos) << records;
+  DzClearLoadFailures();
+}
+
+TEST(LoadFailures, AnOpenedFileIsNamedAndAFileThatIsNotOpenedIsReported) {
+  DzClearLoadFailures();
+  const std::string path = CONTRAIL_TEST_DATA "/pict/marks.pct";
+  FILE* file = DzOpenSource(path.c_str());
+  ASSERT_NE(file, nullptr);
+  char buffer[256];
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  DzLoadFailure("here");
+  EXPECT_EQ(DzOpenSource(CONTRAIL_TEST_DATA "/pict/no_such.pct"), nullptr);
+  DzCloseSource(file);
+  EXPECT_EQ(std::string(DzLoadFailures()),
+            path + ":2: here\n" + path + ":2: " CONTRAIL_TEST_DATA "/pict/no_such.pct cannot be opened: it is missing, "
+            "unreadable or not a regular file\n");
+  DzClearLoadFailures();
+}
+
+// What the rest of a source can hold: each line takes one character at least (its newline).
+TEST(LineSource, LinesLeftCountTheCharactersStillToRead) {
+  FILE* file = StreamOf("ab\ncd\nlast");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DzPushSource(), 1);
+  DzSetSourceFile(file);
+  EXPECT_EQ(DzSourceLinesLeft(), 10);
+  char buffer[8];
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(DzSourceLinesLeft(), 7);
+  EXPECT_STREQ(DzReadLine(buffer, sizeof buffer), "cd\n") << "the count leaves the position alone";
+  DzPopSource();
+  fclose(file);
+
+  static const char* const lines[] = {"ab", "", "xyz", nullptr};
+  ASSERT_EQ(DzPushSourceLines(lines), 1);
+  EXPECT_EQ(DzSourceLinesLeft(), 3 + 1 + 4);
+  ASSERT_NE(DzReadLine(buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(DzSourceLinesLeft(), 1 + 4);
+  DzPopSource();
+  EXPECT_EQ(DzSourceLinesLeft(), 0) << "nothing pushed";
+}
+
+}  // namespace

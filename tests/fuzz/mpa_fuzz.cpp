@@ -10,6 +10,7 @@
 #include "cache/cache.h"
 #include "fuzz_library.h"
 #include "fuzz_lines.h"
+#include "fuzz_play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzStartLibrary();
@@ -18,18 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static DzField field;
   field = ArDefaultField();
   if (ArLoadMPALines(&animation, &field, lines.List()) != 1) return 0;
-  if (ArPrepareAnimation(&animation) == 1) {
-    ArStartAnimation(&animation, 64, 8);
-    float first, last;
-    ArGetPlayRange(&animation, &first, &last);
-    for (float t : {first, (first + last) / 2, last, last + 1}) {
-      ArSetAnimationTime(&animation, t);
-      ArDrawFrame(&animation, ArHasField(&animation) ? &field : nullptr);
-    }
-    ArStopAnimation(&animation);
-    ArFreeFrameTables(&animation);
-  }
-  ArUnloadAnimation(&animation);
-  ArShareFreeField(&field);
+  FuzzPlayAndUnload(&animation, &field);
   return 0;
 }

@@ -224,8 +224,32 @@ void BlitFrame(PfWindow window, PfSurface surface, unsigned char* pixels, int st
   PfBlit(window, surface, 2, 2, 0, 0, 2, 2);
 }
 
-void CountFrame(const unsigned char*, int width, int height, void* user) {
+int CountFrame(const unsigned char*, int width, int height, void* user) {
   if (width == 2 && height == 2) ++*static_cast<int*>(user);
+  return 1;
+}
+
+// A hook that cannot take a frame (a recording whose file cannot be written) ends the run
+// at that frame, with no frame limit set.
+TEST(HeadlessEnd, ComesWhenTheFrameHookCannotTakeAFrame) {
+  int hooked = 0;
+  PfHeadlessSetFrameHook(
+      [](const unsigned char*, int, int, void* user) { return ++*static_cast<int*>(user) < 3 ? 1 : 0; }, &hooked);
+  PfHeadlessConfig config;
+  config.width = 2;
+  config.height = 2;
+  PfWindow window = PfHeadlessOpen(config);
+  unsigned char* pixels;
+  int stride;
+  PfSurface surface = PfCreateSurface(window, 2, 2, 16, nullptr, &pixels, &stride);
+  for (int frame = 1; frame <= 2; frame++) BlitFrame(window, surface, pixels, stride, frame);
+  EXPECT_FALSE(PfHeadlessEnded());
+  BlitFrame(window, surface, pixels, stride, 3);
+  EXPECT_TRUE(PfHeadlessEnded());
+  BlitFrame(window, surface, pixels, stride, 4);
+  EXPECT_EQ(hooked, 3) << "no frame reaches the hook after the end";
+  PfHeadlessSetFrameHook(nullptr, nullptr);
+  PfDestroySurface(surface);
 }
 
 TEST(HeadlessEnd, ComesAfterMaxFramesAndLaterFramesChangeNothing) {

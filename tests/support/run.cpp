@@ -8,7 +8,7 @@
 
 extern char** environ;
 
-int RunContrail(const std::vector<std::string>& args, std::string* err) {
+pid_t StartContrail(const std::vector<std::string>& args, int* errFd) {
   std::vector<char*> argv;
   std::string program = CONTRAIL_BINARY;
   argv.push_back(program.data());
@@ -30,11 +30,19 @@ int RunContrail(const std::vector<std::string>& args, std::string* err) {
     close(pipeFd[0]);
     return -1;
   }
+  *errFd = pipeFd[0];
+  return pid;
+}
+
+int RunContrail(const std::vector<std::string>& args, std::string* err) {
+  int errFd;
+  const pid_t pid = StartContrail(args, &errFd);
+  if (pid < 0) return -1;
   std::string text;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(pipeFd[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(pipeFd[0]);
+  while ((n = read(errFd, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  close(errFd);
   int status = 0;
   waitpid(pid, &status, 0);
   if (err) *err = text;

@@ -2,6 +2,8 @@
 // pixel reads, and frame-buffer PNG output for looking at what a test drew.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ bool ReadPng(const std::string& path, Image* image);
 // Runs the program with the arguments; returns its exit status and fills *err with what it
 // wrote to the standard error stream.
 int RunContrail(const std::vector<std::string>& args, std::string* err = nullptr);
+// Starts the program with the arguments, its standard error stream on a pipe whose reading
+// end *errFd receives (the caller closes it and waits for the process); -1 when it cannot
+// be started.
+pid_t StartContrail(const std::vector<std::string>& args, int* errFd);
 
 // A small reader of the VRML 1.0 scenes the capture writes: the header line, braces and
 // brackets balanced and closed, every coordIndex and normalIndex within the Coordinate3
