@@ -33,7 +33,7 @@ import math
 import articulated
 from articulated import spin_keys
 from mpa import Animation, Obj, Smoke, deg, look
-from sim import Simulation
+from sim import Simulation, rotate
 
 WHITE = (245, 245, 245)
 
@@ -263,20 +263,49 @@ def heart():
     return a
 
 
+TICK = 0.03  # one tick of the animation clock: a segment this short is a cut
+
+
+def ground(anim, seconds):
+    """A still, unturned virtual object at the origin: a camera placed relative to it
+    stands at a world point."""
+    return anim.add(Obj(note="the origin, for cameras standing on the ground")).seg(seconds, ("FWD", 0))
+
+
+def cutting_camera(anim, shots):
+    """A camera cut like a film. Each shot is (seconds, node, offset, turn[, move], note=...):
+    it opens with a cut to offset in node's frame (a world point when node is the ground),
+    then keeps that place on node for the rest of the shot, or makes move (a swing, say)."""
+    sim = Simulation(anim)
+    _, node, offset, _ = shots[0][:4]
+    p, att = sim.pose(node.index, 0.0)
+    at = rotate(att, offset)
+    cam = anim.add(Obj(pos=tuple(round(p[c] + at[c], 2) for c in range(3)), note="the camera, cutting between shots"))
+    for seconds, node, offset, turn, *move, note in shots:
+        cam.seg(TICK, ("MTR", node) + tuple(offset), turn, note=note)
+        cam.seg(seconds - TICK, move[0] if move else ("KRP", node), turn)
+    return cam
+
+
+def shot(seconds, node, offset, turn, move=None, note=None):
+    """One shot for cutting_camera."""
+    return (seconds, node, offset, turn) + ((move,) if move else ()) + (note,)
+
+
 def bomb_burst():
     a = Animation("Bomb burst")
     colours = [(250, 250, 250), (240, 30, 30), (40, 90, 250), (250, 220, 20), (30, 210, 70)]
     speed = 150
-    lead = a.add(Obj("jet.srf", pos=(0, 60, -speed * 3), note="leader"))
+    lead = a.add(Obj("jet_team.srf", pos=(0, 60, -speed * 3), note="leader"))
     lead.seg(3, ("FWD", speed), note="low past the crowd")
     lead.seg(2.5, ("FWD", speed), ("PYR", deg(90), 0, 0), note="pulls up into the vertical")
     lead.seg(2.5, ("ACC", speed, 115), note="climbing together")
-    # The break: each jet rolls to its own direction, then pulls over the top.
     burst = [0, 55, -55, 110, -110]
     slots = [(-14, -2, -12), (14, -2, -12), (-28, -4, -24), (28, -4, -24)]
     jets = [lead]
     for k, (dx, dy, dz) in enumerate(slots):
-        w = a.add(Obj("jet.srf", pos=(dx * 1.6, 60 + dy - 4, -speed * 3 + dz * 1.6 - 12), note="wingman %d" % (k + 1)))
+        w = a.add(Obj("jet_team.srf", pos=(dx * 1.6, 60 + dy - 4, -speed * 3 + dz * 1.6 - 12),
+                      note="wingman %d" % (k + 1)))
         w.seg(2.5, ("MSR", lead, dx, dy, dz), ("KRA", lead), note="closes into the arrowhead")
         w.seg(lead.duration() - 2.5, ("KRP", lead), ("KRA", lead))
         jets.append(w)
@@ -290,12 +319,17 @@ def bomb_burst():
         j.seg(9, ("FWD", 150))
         j.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=26, width=3, max_width=15, growth=1.5, offset=(0, 0, -8),
                         intervals=[(3, 23)], lod=(1, 120, 3, 400, 4)))
-    centre = a.add(Obj(pos=lead.pos, note="what the camera looks at: the leader, then the middle of the burst"))
-    centre.seg(8.5, ("KRP", lead))
-    centre.seg(4, ("MTS", 0, 0, -30))
-    centre.seg(18, ("MTS", 0, -400, -30))
-    a.fixed_camera(centre, (140, 2, -420), zooms=[(0, 1.0, 1.0), (2, 1.0, 1.0), (3.5, 1.5, 1.5), (6.5, 1.6, 1.6),
-                                                  (9, 1.1, 1.1), (13, 0.75, 0.75), (29, 0.7, 0.7)])
+    g = ground(a, lead.duration())
+    cam = cutting_camera(a, [
+        shot(3.5, g, (45, 12, -60), ("FCS", lead), note="from the crowd line, the five come low"),
+        shot(5, lead, (-45, -30, 20), ("FCS", lead), note="below them as they pull up"),
+        shot(6, lead, (0, -40, 30), ("FCS", lead), note="under the leader: the burst opens round it"),
+        shot(lead.duration() - 14.5, lead, (25, 8, 80), ("FCS", lead), ("MSR", lead, -40, 6, -25),
+         note="ahead of the leader, the flower of smoke behind it; it passes"),
+    ])
+    zooms = framing(a, lead, g, [0, 1.5, 3.0], 320, most=10) + [(3.5, 1.4, 1.4), (14.5, 1.4, 1.4)]
+    zooms += framing(a, lead, cam, [14.55, 17, 20, 22, 24], 260)
+    a.riding_camera(cam, zooms=zooms)
     a.fixed_light((1000, 7000, -6000))
     return a
 
