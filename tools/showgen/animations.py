@@ -32,6 +32,7 @@ import math
 
 import articulated
 from articulated import spin_keys
+import scenery
 from mpa import Animation, Obj, Smoke, deg, look
 from sim import Simulation, rotate
 
@@ -264,6 +265,9 @@ def heart():
 
 
 TICK = 0.03  # one tick of the animation clock: a segment this short is a cut
+# Cuts fall on multiples of this, whole in ticks and in 50 ms frames, so that no frame
+# shows the camera halfway through a cut.
+BEAT = 0.15
 
 
 def ground(anim, seconds):
@@ -272,24 +276,46 @@ def ground(anim, seconds):
     return anim.add(Obj(note="the origin, for cameras standing on the ground")).seg(seconds, ("FWD", 0))
 
 
+def shot(seconds, node, offset, turn, move=None, zoom=1.0, size=None, most=8.0, note=None):
+    """One shot for cutting_camera: seconds long (rounded to a whole number of beats); a
+    cut to offset in node's frame, then move (by default keeping that place on node);
+    turn FCS or KRA on the object it looks at; zoom held, or keys that keep the object
+    about size pixels long (up to most)."""
+    return dict(seconds=round(seconds / BEAT) * BEAT, node=node, offset=offset, turn=turn, move=move, zoom=zoom,
+                size=size, most=most, note=note)
+
+
 def cutting_camera(anim, shots):
-    """A camera cut like a film. Each shot is (seconds, node, offset, turn[, move], note=...):
-    it opens with a cut to offset in node's frame (a world point when node is the ground),
-    then keeps that place on node for the rest of the shot, or makes move (a swing, say)."""
+    """A camera cut like a film, shot after shot (see shot): each opens with a cut to its
+    offset in its node's frame (a world point when the node is the ground), then keeps
+    that place on the node for the rest of the shot, or makes its move (a swing, say).
+    The turn is FCS (the camera looks at an object) or KRA (a ride: the camera keeps the
+    attitude it had after the cut, looking at the object, as the object turns). Adds the
+    camera with its zoom keys and returns it."""
     sim = Simulation(anim)
-    _, node, offset, _ = shots[0][:4]
-    p, att = sim.pose(node.index, 0.0)
-    at = rotate(att, offset)
+    first = shots[0]
+    p, att = sim.pose(first["node"].index, 0.0)
+    at = rotate(att, first["offset"])
     cam = anim.add(Obj(pos=tuple(round(p[c] + at[c], 2) for c in range(3)), note="the camera, cutting between shots"))
-    for seconds, node, offset, turn, *move, note in shots:
-        cam.seg(TICK, ("MTR", node) + tuple(offset), turn, note=note)
-        cam.seg(seconds - TICK, move[0] if move else ("KRP", node), turn)
+    for s in shots:
+        turn = s["turn"]
+        cam.seg(TICK, ("MTR", s["node"]) + tuple(s["offset"]), ("FCS", turn[1]) if turn[0] == "KRA" else turn,
+                note=s["note"])
+        cam.seg(round(s["seconds"] - TICK, 2), s["move"] or ("KRP", s["node"]), turn)
+    zooms, t0 = [], 0.0
+    for s in shots:
+        # The frame at a cut still shows the shot before it, at that shot's zoom.
+        t1 = round(t0 + s["seconds"], 2)
+        start = t0 + TICK if t0 else 0.0
+        if s["size"]:
+            n = max(1, int((t1 - start) / 3))
+            zooms += framing(anim, s["turn"][1], cam, [round(start + (t1 - start) * k / n, 2) for k in range(n + 1)],
+                             s["size"], most=s["most"])
+        else:
+            zooms += [(round(start, 2), s["zoom"], s["zoom"]), (t1, s["zoom"], s["zoom"])]
+        t0 = t1
+    anim.riding_camera(cam, zooms=zooms)
     return cam
-
-
-def shot(seconds, node, offset, turn, move=None, note=None):
-    """One shot for cutting_camera."""
-    return (seconds, node, offset, turn) + ((move,) if move else ()) + (note,)
 
 
 def bomb_burst():
@@ -320,16 +346,13 @@ def bomb_burst():
         j.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=26, width=3, max_width=15, growth=1.5, offset=(0, 0, -8),
                         intervals=[(3, 23)], lod=(1, 120, 3, 400, 4)))
     g = ground(a, lead.duration())
-    cam = cutting_camera(a, [
-        shot(3.5, g, (45, 12, -60), ("FCS", lead), note="from the crowd line, the five come low"),
-        shot(5, lead, (-45, -30, 20), ("FCS", lead), note="below them as they pull up"),
-        shot(6, lead, (0, -40, 30), ("FCS", lead), note="under the leader: the burst opens round it"),
-        shot(lead.duration() - 14.5, lead, (25, 8, 80), ("FCS", lead), ("MSR", lead, -40, 6, -25),
-         note="ahead of the leader, the flower of smoke behind it; it passes"),
+    cutting_camera(a, [
+        shot(3.45, g, (45, 12, -60), ("FCS", lead), size=320, most=10, note="from the crowd line, the five come low"),
+        shot(5, lead, (-45, -30, 20), ("FCS", lead), zoom=1.4, note="below them as they pull up"),
+        shot(6, lead, (0, -40, 30), ("FCS", lead), zoom=1.4, note="under the leader: the burst opens round it"),
+        shot(lead.duration() - 14.45, lead, (25, 8, 80), ("FCS", lead), ("MSR", lead, -40, 6, -25), size=260,
+             note="ahead of the leader, the flower of smoke behind it; it passes"),
     ])
-    zooms = framing(a, lead, g, [0, 1.5, 3.0], 320, most=10) + [(3.5, 1.4, 1.4), (14.5, 1.4, 1.4)]
-    zooms += framing(a, lead, cam, [14.55, 17, 20, 22, 24], 260)
-    a.riding_camera(cam, zooms=zooms)
     a.fixed_light((1000, 7000, -6000))
     return a
 
@@ -339,32 +362,33 @@ def thermal():
     speed, climb, bank = 25.0, 2.0, deg(32)
     turn = 120 / 8.0  # degrees per second
     g = a.add(Obj("glider.srf", pos=(-160, 240, -260), att=(deg(-70), deg(-2), 0), note="glider"))
-    g.seg(5, ("ACC", 20, speed), ("HPB", 0, deg(2), 0), note="glides into the thermal")
+    g.seg(4, ("ACC", 20, speed), ("HPB", 0, deg(2), 0), note="glides into the thermal")
     g.seg(2, ("FWD", speed), ("HPB", deg(turn * 1), 0, bank), note="rolls into the turn")
-    circling = 34
+    circling = 22
     g.seg(circling, ("PRC", 0, climb, speed), ("HPB", deg(turn * circling), 0, 0), note="circling up")
     g.seg(2, ("PRC", 0, climb / 2, speed), ("HPB", deg(turn * 1), 0, -bank), note="rolls out")
-    g.seg(4, ("ACC", speed, 30), note="and glides away")
+    g.seg(6, ("ACC", speed, 30), note="and glides away")
     # The middle of the circles, rising with the glider: found by averaging a whole turn.
     sim = Simulation(a)
-    start = 7.0
+    start = 6.0
     ring = [sim.pose(g.index, start + k * 0.1)[0] for k in range(int(360 / turn / 0.1))]
     middle = tuple(sum(p[c] for p in ring) / len(ring) for c in range(3))
     core = a.add(Obj(pos=(middle[0], middle[1] - climb * 360 / turn / 2, middle[2]),
                      note="the core of the thermal, rising with the glider and turning slowly the other way"))
     core.seg(start, ("FWD", 0))
-    core.seg(circling + 2, ("PRC", 0, climb, 0), ("HPB", deg(-110), 0, 0))
+    core.seg(circling + 2, ("PRC", 0, climb, 0), ("HPB", deg(-80), 0, 0))
     core.seg(6, ("FWD", 0))
+    air = ground(a, g.duration())
     x, y, z = g.pos
-    cam = a.add(Obj(pos=(x + 20, y + 16, z - 45), note="the camera: behind the glider, then orbiting the core"))
-    cam.seg(4, ("PRL", g), ("FCS", g))
-    cam.seg(6, ("MSR", core, 0, 40, -140), ("FCS", g), note="takes its place just outside the circles")
-    cam.seg(circling - 1, ("KRP", core), ("FCS", g), note="orbits the thermal the other way; the glider passes close")
-    cam.seg(6, ("MSR", core, 180, 60, -150), ("FCS", g), note="watches it leave")
+    cam = cutting_camera(a, [
+        shot(5, g, (-22, 4, 26), ("FCS", g), zoom=1.2, note="ahead and to the side as it glides in"),
+        shot(9, core, (0, 30, -125), ("FCS", g), size=330, most=5, note="just outside the circles, orbiting the other way"),
+        shot(12, g, (0, 7, -16), ("KRA", g), note="a ride over the tail: the fields turn below"),
+        shot(g.duration() - 26, air, (100, 290, -200), ("FCS", g), size=480, most=10,
+             note="on its way out: it rolls out and passes"),
+    ])
     sun = a.add(Obj(pos=(x + 20 - 1500, y + 16 + 4000, z - 45 - 3000), note="the light, high behind the camera"))
     sun.seg(g.duration(), ("KRP", cam))
-    a.riding_camera(cam, zooms=[(0, 1.0, 1.0), (4, 1.0, 1.0)] + framing(a, g, cam, [7 + 3 * k for k in range(14)], 170,
-                                                                      most=2.6))
     a.object_light(sun)
     return a
 
@@ -375,19 +399,24 @@ def helicopter():
     h.seg(2.5, ("FWD", 0), note="on the pad")
     h.seg(4.5, ("MTL", 0, 14, 0), note="lifts off")
     h.seg(1, ("FWD", 0), note="hovers")
-    h.seg(5, ("FWD", 0), ("HPB", deg(180), 0, 0), note="turns on the spot")
-    h.seg(4, ("MTS", -16, 4, 0), note="side-steps to the left")
+    h.seg(4, ("FWD", 0), ("HPB", deg(180), 0, 0), note="turns on the spot")
+    h.seg(3, ("MTS", -16, 4, 0), note="side-steps to the left")
     h.seg(2, ("FWD", 0), ("HPB", 0, deg(-10), 0), note="dips the nose")
     h.seg(4, ("PRC", 0, 3, 18), ("HPB", 0, deg(3), 0), note="gathers speed")
     h.seg(4, ("PRC", 0, 6, 40), ("HPB", 0, deg(2), 0), note="climbs out across the field")
     h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(-28)), note="banks to the right")
-    h.seg(11, ("PRC", 0, 3, 42), ("HPB", deg(-150), 0, 0), note="and turns back round the field")
+    h.seg(7, ("PRC", 0, 3, 42), ("HPB", deg(-110), 0, 0), note="and turns back round the field")
     h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(28)))
-    h.seg(2, ("PRC", 0, 3, 42))
     h.states = spin_keys(h.duration())
-    cam = (-26, 30, 32)
-    zooms = [(0, 1.5, 1.5), (11, 1.5, 1.5)] + framing(a, h, cam, [17, 20, 23, 26, 29, 32, 35, 38, 41, 44], 200, least=1.5)
-    a.fixed_camera(h, cam, zooms=zooms)
+    pad = ground(a, h.duration())
+    # The tower stands with the airfield, moved east for this animation.
+    tower = (230 + scenery.AIRFIELD_OFFSET["zero_a9.mpa"][0], 26, 230)
+    cutting_camera(a, [
+        shot(11.1, pad, (-26, 30, 32), ("FCS", h), zoom=1.5, note="by the pad: lift-off, hover, a turn on the spot"),
+        shot(6.9, pad, (-45, 10, -25), ("FCS", h), size=260, note="low beside it as it side-steps and dips its nose"),
+        shot(6, pad, tower, ("FCS", h), size=260, most=16, note="from the tower, a long lens, as it climbs out"),
+        shot(h.duration() - 24, h, (20, 6, -30), ("FCS", h), zoom=1.2, note="behind it as it turns back round the field"),
+    ])
     a.fixed_light((-250, 500, 350))
     return a
 
