@@ -425,25 +425,23 @@ def approach():
     a = Animation("Approach")
     glide = deg(-3)
     liner = a.add(Obj("airliner.dyn", pos=(0, 0, 0), att=(0, glide, 0), note="airliner on the glide slope"))
-    liner.states = [(2, 0), (9, 1)]  # gear and flaps come down in the first seconds
-    liner.seg(22, ("ACC", 78, 72), note="down the glide slope")
+    liner.states = [(1, 0), (6, 1)]  # gear and flaps come down in the first seconds
+    liner.seg(12, ("ACC", 78, 72), note="down the glide slope")
     liner.seg(6, ("ACC", 72, 64), ("HPB", 0, -glide, 0), note="flare: the descent dies away")
     liner.seg(11, ("ACC", 64, 15), note="touchdown and roll-out")
-    liner.seg(7, ("ACC", 15, 8), ("HPB", deg(-90), 0, 0), note="turns off the runway")
-    liner.seg(4, ("ACC", 8, 0), note="stops")
+    liner.seg(5, ("ACC", 15, 8), ("HPB", deg(-90), 0, 0), note="turns off the runway")
+    liner.seg(2, ("ACC", 8, 0), note="stops")
     # Placed so that the wheels reach the runway at the end of the flare.
-    placed(a, liner, 28, (0, 3.1, 0))
-    # A camera ship flies alongside down the slope, then slows and lets the airliner land
-    # ahead of it; the camera itself turns to keep the airliner in view.
-    x, y, z = liner.pos
-    dolly = a.add(Obj(pos=(x + 70, y + 14, z + 90), att=liner.att, note="the camera ship"))
-    dolly.seg(20, ("MTR", liner, 55, 8, 35), note="drifts back along the airliner's side")
-    dolly.seg(10, ("ACC", 72, 0), note="slows to a stop beside the runway")
-    dolly.seg(20, ("FWD", 0))
-    cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the airliner"))
-    cam.seg(liner.duration(), ("KRP", dolly), ("FCS", liner))
-    zooms = [(0, 1.0, 1.0), (26, 1.0, 1.0)] + framing(a, liner, cam, [29, 32, 35, 38, 41, 44, 47, 50], 260, least=1.0)
-    a.riding_camera(cam, zooms=zooms)
+    placed(a, liner, 18, (0, 3.1, 0))
+    field = ground(a, liner.duration())
+    cutting_camera(a, [
+        shot(4.05, field, (35, 3, -420), ("FCS", liner), size=300, most=12,
+             note="by the runway, looking up the approach"),
+        shot(7.05, liner, (0, 13, -48), ("KRA", liner), note="over the tail: the runway comes up ahead"),
+        shot(7.5, field, (55, 3, -90), ("FCS", liner), size=330, most=6, note="beside the touchdown zone: flare and touchdown"),
+        shot(liner.duration() - 18.6, liner, (-45, 6, 25), ("FCS", liner), ("MSR", liner, -40, 14, -60), zoom=1.1,
+             note="alongside the roll-out, then behind as it turns off"),
+    ])
     a.fixed_light((5000, 7000, -1000))
     return a
 
