@@ -106,15 +106,18 @@ def take_off():
     jet.seg(2.5, ("FWD", 140), ("HPB", deg(6), deg(-6), deg(50)), note="roll into the turn")
     jet.seg(7, ("FWD", 140), ("HPB", deg(80), 0, 0), note="climbing turn away")
     jet.seg(2.5, ("FWD", 140), ("HPB", deg(6), 0, deg(-50)), note="roll out")
-    jet.seg(9, ("FWD", 140), ("HPB", 0, deg(5), 0))
-    cam = a.add(Obj(pos=(18, 4, -1462), note="the camera, ahead of the jet and to its right"))
+    jet.seg(4, ("FWD", 140), ("HPB", 0, deg(5), 0))
+    # The camera starts low, ahead of the jet and to its right, runs beside it down the
+    # runway, drops below its flight path for the rotation and the gear coming up, rides
+    # above the turn and lets it go at the end.
+    cam = a.add(Obj(pos=(13, 3.5, -1478), note="the camera, ahead of the jet and to its right"))
     cam.seg(1.5, ("FWD", 0), ("FCS", jet))
-    cam.seg(8.5, ("MSR", jet, 9, 5, -27), ("FCS", jet), note="the jet overtakes it")
-    cam.seg(7, ("MSR", jet, 34, 4, 10), ("FCS", jet), note="swings round to the side as the jet rotates")
-    cam.seg(12, ("MSR", jet, 16, 9, -30), ("FCS", jet), note="drops back behind the turn")
-    cam.seg(9, ("MSR", jet, 8, 20, -160), ("FCS", jet), note="lets it go")
-    a.riding_camera(cam, zooms=[(0, 1, 1), (29, 1, 1), (38, 3, 3)])
-    a.fixed_light((4000, 7000, 3000))
+    cam.seg(8.5, ("MSR", jet, 15, 2.5, -4), ("FCS", jet), note="runs beside it as it overtakes")
+    cam.seg(7, ("MSR", jet, 20, -5, 6), ("FCS", jet), note="below the climb-out, ahead: the gear comes up")
+    cam.seg(12, ("MSR", jet, 13, 3, -38), ("FCS", jet), note="behind the turn, a little above it and outside")
+    cam.seg(4, ("MSR", jet, 4, 10, -90), ("FCS", jet), note="lets it go")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (18, 1, 1), (22, 1.3, 1.3), (29, 1.3, 1.3), (33, 1.8, 1.8)])
+    a.fixed_light((-3000, 6000, -5000))
     return a
 
 

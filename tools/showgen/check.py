@@ -5,8 +5,16 @@ ground grid is in the picture, and about how much of the per-frame work area the
 smoke trails and models take (what does not fit is silently not drawn). The renderer's
 limits (picture, projection, frame period, work area, flush reserve, bytes per queued
 primitive) come from the contrail-limits program of the build tree, or --limits PROGRAM.
-Exit status 1 when an animation goes over a limit or the work area, 2 when the limits
-cannot be had.
+
+Then, frame by frame, the film's goals, measured by projecting every face of every aircraft
+model through the camera onto a grid of 4 x 4 pixel cells (what the picture covers, less
+the overlaps): the share of frames in which the largest aircraft in the picture covers at
+least 0.5 % of it, the longest stretch with no aircraft in the picture (a stretch that runs
+to the end is a fly-out, allowed up to FLY_OUT seconds), frames in which the near plane
+cuts into an aircraft, and each animation's length; the table ends with the whole cycle's
+length when all thirteen are checked.
+Exit status 1 when an animation goes over a limit or the work area or misses a goal, 2
+when the limits cannot be had.
    python3 tools/showgen/check.py [zero_a5.mpa ...] [--timeline] [--limits PROGRAM]"""
 
 import math
@@ -16,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import aircraft  # noqa: E402
 import articulated  # noqa: E402
 import animations  # noqa: E402
 from sim import Simulation, rotate, sub  # noqa: E402
@@ -27,6 +36,15 @@ LIMITS_PROGRAM = os.path.join("tools", "limits", "contrail-limits")
 WIDTH = HEIGHT = MAG = NEAR = FAR = FPS = AREA = MODEL_BYTES = None
 SEGMENT_BYTES = {}
 LOADER = {}  # the animation loader's table sizes by name
+
+# The film's goals.
+LENGTH = (25.0, 45.0)      # seconds, each animation
+CYCLE = (360.0, 540.0)     # seconds, the thirteen
+COVER = 0.005              # of the picture, by the largest aircraft in it ...
+COVER_SHARE = 0.90         # ... in this share of the frames
+GAP = 1.0                  # seconds with no aircraft in the picture, at most
+FLY_OUT = 3.0              # seconds, a gap that runs to the end
+CELL = 4                   # pixels, the side of a coverage cell
 
 
 def fail(message):
@@ -75,6 +93,72 @@ def project(eye, zoom, p):
     if q[2] < NEAR:
         return None, q
     return (WIDTH / 2 + q[0] / q[2] * MAG * zoom, HEIGHT / 2 - q[1] / q[2] * MAG * zoom), q
+
+
+_SHAPES = {}
+
+
+def shape_faces(shape):
+    """The vertices and faces (vertex indices, reference point, normal) of a model file of
+    the show; an articulated one by the plain model it looks like."""
+    if shape not in _SHAPES:
+        m = aircraft.ALL[articulated.LOOKS_LIKE.get(shape, shape)]()
+        _SHAPES[shape] = (m.vertices, [(indices, p, n) for indices, _, p, n, _ in m.faces])
+    return _SHAPES[shape]
+
+
+def matrix(att):
+    """The columns of the attitude's rotation (body axes in world coordinates)."""
+    return [rotate(att, e) for e in ((1, 0, 0), (0, 1, 0), (0, 0, 1))]
+
+
+def cover(eye, zoom, shape, pos, att):
+    """The picture cells (index row x columns + column) that the model at the pose covers
+    seen from the eye, and whether the near plane cuts into it inside the picture."""
+    vertices, faces = shape_faces(shape)
+    # Model to eye coordinates: q = E^-1 (pos - eye + A v).
+    axes = [rotate(eye[1], c, inverse=True) for c in matrix(att)]
+    t = rotate(eye[1], sub(pos, eye[0]), inverse=True)
+    ax, ay, az = axes
+    qs = [(ax[0] * x + ay[0] * y + az[0] * z + t[0], ax[1] * x + ay[1] * y + az[1] * z + t[1],
+           ax[2] * x + ay[2] * y + az[2] * z + t[2]) for x, y, z in vertices]
+    k = MAG * zoom
+    cols, rows = WIDTH // CELL, HEIGHT // CELL
+    cells = set()
+    cut = False
+    for indices, p, n in faces:
+        # Faces turned away are not drawn.
+        pc = (ax[0] * p[0] + ay[0] * p[1] + az[0] * p[2] + t[0], ax[1] * p[0] + ay[1] * p[1] + az[1] * p[2] + t[1],
+              ax[2] * p[0] + ay[2] * p[1] + az[2] * p[2] + t[2])
+        nc = (ax[0] * n[0] + ay[0] * n[1] + az[0] * n[2], ax[1] * n[0] + ay[1] * n[1] + az[1] * n[2],
+              ax[2] * n[0] + ay[2] * n[1] + az[2] * n[2])
+        if pc[0] * nc[0] + pc[1] * nc[1] + pc[2] * nc[2] >= 0:
+            continue
+        pts = [qs[i] for i in indices]
+        if min(q[2] for q in pts) < NEAR:
+            if not cut and max(q[2] for q in pts) >= NEAR:
+                # Where the face's edges cross the near plane: in the picture, it is cut there.
+                for a, b in zip(pts, pts[1:] + pts[:1]):
+                    if (a[2] < NEAR) != (b[2] < NEAR):
+                        f = (NEAR - a[2]) / (b[2] - a[2])
+                        x = WIDTH / 2 + (a[0] + (b[0] - a[0]) * f) / NEAR * k
+                        y = HEIGHT / 2 - (a[1] + (b[1] - a[1]) * f) / NEAR * k
+                        cut = cut or (0 <= x < WIDTH and 0 <= y < HEIGHT)
+            continue
+        sx = [(WIDTH / 2 + q[0] / q[2] * k) / CELL - 0.5 for q in pts]
+        sy = [(HEIGHT / 2 - q[1] / q[2] * k) / CELL - 0.5 for q in pts]
+        # Cells whose centres lie inside the polygon, row by row.
+        for r in range(max(0, int(math.ceil(min(sy)))), min(rows - 1, int(math.floor(max(sy)))) + 1):
+            xs = []
+            for i in range(len(pts)):
+                y0, y1 = sy[i - 1], sy[i]
+                if (y0 <= r < y1) or (y1 <= r < y0):
+                    xs.append(sx[i - 1] + (r - y0) * (sx[i] - sx[i - 1]) / (y1 - y0))
+            xs.sort()
+            for x0, x1 in zip(xs[::2], xs[1::2]):
+                c0, c1 = max(0, int(math.ceil(x0))), min(cols - 1, int(math.floor(x1)))
+                cells.update(range(r * cols + c0, r * cols + c1 + 1))
+    return cells, cut
 
 
 def grid_visible(eye, zoom):
@@ -158,7 +242,8 @@ def limits(anim):
 
 
 def check(name, anim, timeline=False):
-    """Prints the animation's report; False when it goes over a limit or the work area."""
+    """Prints the animation's report and returns whether it keeps within the limits and
+    the work area, and its film measures (see film)."""
     problems = limits(anim)
     for problem in problems:
         print("%s  OVER A LIMIT: %s" % (name, problem))
@@ -173,6 +258,7 @@ def check(name, anim, timeline=False):
     low = {i: 1e9 for i in shaped}
     rows = []
     worst = (0, 0.0)
+    covered, crops = [], []  # per frame: the largest aircraft's cells, all aircraft's cells
     t = first
     while t < last:
         eye, zoom = sim.camera(t)
@@ -187,9 +273,17 @@ def check(name, anim, timeline=False):
         g = grid_visible(eye, zoom)
         grid += g
         row = []
+        largest, anywhere, cut = 0, set(), False
         for i in shaped:
             obj = anim.objects[i]
             pos, att = sim.pose(i, t)
+            if not obj.window or obj.window[0] <= t <= obj.window[1]:
+                cells, c = cover(eye, zoom, obj.shape, pos, att)
+                largest = max(largest, len(cells))
+                anywhere |= cells
+                cut = cut or c
+                if c:
+                    crops.append((t, i))
             low[i] = min(low[i], pos[1])
             screen, q = project(eye, zoom, pos)
             px = articulated.length(obj.shape) / max(q[2], 1e-3) * MAG * zoom
@@ -203,7 +297,8 @@ def check(name, anim, timeline=False):
                 cos = sum(a * b for a, b in zip(to_eye, to_light)) / max(ne * nl, 1e-9)
                 lit[i] += cos > -0.2
             row.append("%4d%s" % (px, "*" if inside else " ") if screen is not None else "  -- ")
-        rows.append((t, g, row, eye, zoom))
+        covered.append((largest, len(anywhere)))
+        rows.append((t, g, row, eye, zoom, largest))
         t += step
     print("%s  %s  %.1f s, %d frames, grid in %d%%, queued at most %d KiB (%d%% of the %d KiB free) at %.1f s" % (
         name, anim.name, last - first, frames, 100 * grid // max(frames, 1), worst[0] // 1024, 100 * worst[0] // AREA,
@@ -218,11 +313,67 @@ def check(name, anim, timeline=False):
             i, anim.objects[i].shape, 100 * seen[i] // max(frames, 1), s[0] if s else 0, med, s[-1] if s else 0,
             100 * lit[i] // max(seen[i], 1), low[i]))
     if timeline:
-        for t, g, row, eye, zoom in rows[::int(round(1 / step))]:
+        picture = (WIDTH // CELL) * (HEIGHT // CELL)
+        for t, g, row, eye, zoom, largest in rows[::int(round(1 / step))]:
             e = eye[0]
-            print("  %5.1f %s eye (%6.0f %5.0f %6.0f) zoom %4.1f | %s" % (t, "G" if g else ".", e[0], e[1], e[2], zoom,
-                                                                        " ".join(row)))
-    return not problems and worst[0] <= AREA
+            print("  %5.1f %s eye (%6.0f %5.0f %6.0f) zoom %4.1f cover %5.2f%% | %s" % (
+                t, "G" if g else ".", e[0], e[1], e[2], zoom, 100.0 * largest / picture, " ".join(row)))
+    for t, i in crops[:5]:
+        print("%s  the near plane cuts object %d at %.2f s" % (name, i, t))
+    return not problems and worst[0] <= AREA, film(anim, last - first, step, covered, crops)
+
+
+def film(anim, length, step, covered, crops):
+    """The film's measures of an animation from its frames' coverage (cells of the largest
+    aircraft, cells of all): length, share of frames with the largest aircraft covering
+    COVER of the picture, the longest stretch with no aircraft in the picture before the
+    end and the one that runs to the end, frames cut by the near plane; and the goals it
+    misses."""
+    picture = (WIDTH // CELL) * (HEIGHT // CELL)
+    share = sum(1 for largest, _ in covered if largest >= COVER * picture) / max(len(covered), 1)
+    gaps, run = [0], 0
+    for _, anywhere in covered:
+        run = run + 1 if anywhere == 0 else 0
+        gaps.append(run)
+    end = run * step
+    gap = max(g for k, g in enumerate(gaps) if k < len(gaps) - run) * step if run < len(covered) else end
+    cut = len({t for t, _ in crops})
+    misses = []
+    if not LENGTH[0] <= length <= LENGTH[1]:
+        misses.append("length")
+    if share < COVER_SHARE:
+        misses.append("cover")
+    if gap > GAP:
+        misses.append("gap")
+    if end > FLY_OUT:
+        misses.append("fly-out")
+    if cut:
+        misses.append("near plane")
+    return {"title": anim.name, "length": length, "share": share, "gap": gap, "end": end, "cut": cut,
+            "misses": misses}
+
+
+def table(measures):
+    """The goals table; False when an animation misses a goal or the cycle is too short or
+    too long (the cycle only when all thirteen are measured)."""
+    print()
+    print("%-12s %-14s %8s %12s %9s %9s %6s  %s" % ("animation", "title", "length", "cover>=%.1f%%" % (100 * COVER),
+                                                     "gap", "fly-out", "cuts", "misses"))
+    print("%-12s %-14s %8s %12s %9s %9s %6s" % ("goal", "", "%g-%g s" % LENGTH, ">= %d%%" % (100 * COVER_SHARE),
+                                               "<= %g s" % GAP, "<= %g s" % FLY_OUT, "0"))
+    ok = True
+    for name, m in measures:
+        print("%-12s %-14s %6.1f s %11d%% %7.2f s %7.2f s %6d  %s" % (
+            name, m["title"][:14], m["length"], int(100 * m["share"]), m["gap"], m["end"], m["cut"],
+            ", ".join(m["misses"]) or "-"))
+        ok = ok and not m["misses"]
+    if len(measures) == len(animations.BUILDERS):
+        cycle = sum(m["length"] for _, m in measures)
+        fits = CYCLE[0] <= cycle <= CYCLE[1]
+        print("%-12s %-14s %6.1f s   (goal %g-%g s)%s" % ("cycle", "", cycle, CYCLE[0], CYCLE[1],
+                                                         "" if fits else "  MISSES"))
+        ok = ok and fits
+    return ok
 
 
 def main():
@@ -237,9 +388,12 @@ def main():
     use_limits(read_limits(program))
     timeline = "--timeline" in argv
     names = [a for a in argv if not a.startswith("--")] or list(animations.BUILDERS)
-    ok = True
+    ok, measures = True, []
     for name in names:
-        ok = check(name, animations.BUILDERS[name](), timeline) and ok
+        within, measure = check(name, animations.BUILDERS[name](), timeline)
+        ok = ok and within
+        measures.append((name, measure))
+    ok = table(measures) and ok
     sys.exit(0 if ok else 1)
 
 
