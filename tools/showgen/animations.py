@@ -384,8 +384,8 @@ def thermal():
     air = ground(a, g.duration())
     x, y, z = g.pos
     cam = cutting_camera(a, [
-        shot(5, g, (-22, 4, 26), ("FCS", g), zoom=1.2, note="ahead and to the side as it glides in"),
-        shot(9, core, (0, 30, -125), ("FCS", g), size=330, most=5, note="just outside the circles, orbiting the other way"),
+        shot(5, g, (-22, 4, 26), ("FCS", g), zoom=1.6, note="ahead and to the side as it glides in"),
+        shot(9, core, (0, 30, -125), ("FCS", g), size=470, most=8, note="just outside the circles, orbiting the other way"),
         shot(12, g, (0, 7, -16), ("KRA", g), note="a ride over the tail: the fields turn below"),
         shot(g.duration() - 26, air, (100, 290, -200), ("FCS", g), size=480, most=10,
              note="on its way out: it rolls out and passes"),
@@ -416,8 +416,8 @@ def helicopter():
     tower = (230 + scenery.AIRFIELD_OFFSET["zero_a9.mpa"][0], 26, 230)
     cutting_camera(a, [
         shot(11.1, pad, (-26, 30, 32), ("FCS", h), zoom=1.5, note="by the pad: lift-off, hover, a turn on the spot"),
-        shot(6.9, pad, (-45, 10, -25), ("FCS", h), size=260, note="low beside it as it side-steps and dips its nose"),
-        shot(6, pad, tower, ("FCS", h), size=260, most=16, note="from the tower, a long lens, as it climbs out"),
+        shot(6.9, pad, (-45, 10, -25), ("FCS", h), size=320, note="low beside it as it side-steps and dips its nose"),
+        shot(6, pad, tower, ("FCS", h), size=340, most=24, note="from the tower, a long lens, as it climbs out"),
         shot(h.duration() - 24, h, (20, 6, -30), ("FCS", h), zoom=1.2, note="behind it as it turns back round the field"),
     ])
     a.fixed_light((-250, 500, 350))
