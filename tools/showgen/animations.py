@@ -279,13 +279,13 @@ def ground(anim, seconds):
     return anim.add(Obj(note="the origin, for cameras standing on the ground")).seg(seconds, ("FWD", 0))
 
 
-def shot(seconds, node, offset, turn, move=None, zoom=1.0, size=None, most=8.0, note=None):
+def shot(seconds, node, offset, turn, move=None, zoom=1.0, size=None, of=None, most=8.0, note=None):
     """One shot for cutting_camera: seconds long (rounded to a whole number of beats); a
     cut to offset in node's frame, then move (by default keeping that place on node);
-    turn FCS or KRA on the object it looks at; zoom held, or keys that keep the object
-    about size pixels long (up to most)."""
+    turn FCS or KRA on the object it looks at; zoom held, or keys that keep an aircraft
+    (of, by default the one it looks at) about size pixels long (up to most)."""
     return dict(seconds=round(seconds / BEAT) * BEAT, node=node, offset=offset, turn=turn, move=move, zoom=zoom,
-                size=size, most=most, note=note)
+                size=size, of=of or turn[1], most=most, note=note)
 
 
 def cutting_camera(anim, shots):
@@ -312,7 +312,7 @@ def cutting_camera(anim, shots):
         start = t0 + TICK if t0 else 0.0
         if s["size"]:
             n = max(1, int((t1 - start) / 3))
-            zooms += framing(anim, s["turn"][1], cam, [round(start + (t1 - start) * k / n, 2) for k in range(n + 1)],
+            zooms += framing(anim, s["of"], cam, [round(start + (t1 - start) * k / n, 2) for k in range(n + 1)],
                              s["size"], most=s["most"])
         else:
             zooms += [(round(start, 2), s["zoom"], s["zoom"]), (t1, s["zoom"], s["zoom"])]
@@ -451,33 +451,30 @@ def approach():
 
 def mirror():
     a = Animation("Mirror")
-    speed = 130
-    low = a.add(Obj("jet.srf", pos=(0, 70, -2000), note="the lower jet"))
-    low.seg(30, ("FWD", speed))
+    speed, level = 130, 27
+    low = a.add(Obj("jet_black.srf", pos=(0, 70, -2000), note="the lower jet"))
+    low.seg(level, ("FWD", speed))
     low.seg(7, ("FWD", speed), ("HPB", deg(30), deg(6), deg(55)), note="the break: turns away to the left")
-    high = a.add(Obj("jet.srf", pos=(0, 78, -2000), att=(0, 0, deg(180)), note="the upper jet, inverted"))
-    high.seg(30, ("PRL", low), ("KRA", low))
+    high = a.add(Obj("jet_black.srf", pos=(0, 78, -2000), att=(0, 0, deg(180)), note="the upper jet, inverted"))
+    high.seg(level, ("PRL", low), ("KRA", low))
     high.seg(2, ("FWD", speed), ("PYR", 0, 0, deg(180)), note="rolls upright")
     high.seg(5, ("FWD", speed), ("HPB", deg(-15), deg(25), deg(-35)), note="and pulls up to the right")
     box = lambda colour: Smoke(Smoke.BOX, colour, max_age=3, width=1, max_width=4, growth=1.5, offset=(0, 0, -8),
-                               intervals=[(1, 37)], lod=(2, 80, 3, 300, 4))
+                               intervals=[(1, level + 7)], lod=(2, 80, 3, 300, 4))
     low.smoking(box((80, 150, 255)))
     high.smoking(box((255, 80, 80)))
-    # A camera ship flying the same line more slowly: the pair overtakes it, then it
-    # speeds up and draws alongside.
-    dolly = a.add(Obj(pos=(34, 80, -1680), note="the camera ship"))
-    dolly.seg(8, ("FWD", 90))
-    dolly.seg(6, ("ACC", 90, 145))
-    dolly.seg(7, ("ACC", 145, 130))
-    dolly.seg(3, ("FWD", 130))
-    dolly.seg(8, ("ACC", 130, 142), note="draws level and moves ahead")
-    dolly.seg(5, ("ACC", 142, 110), note="and lets the pair go")
-    cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the pair"))
     aim = a.add(Obj(pos=(0, 74, -2000), note="between the two jets"))
-    aim.seg(30, ("PRL", low))
+    aim.seg(level, ("PRL", low))
     aim.seg(7, ("FWD", speed * 0.8), note="carries on along the line as the jets split")
-    cam.seg(37, ("KRP", dolly), ("FCS", aim))
-    a.riding_camera(cam)
+    field = ground(a, low.duration())
+    cutting_camera(a, [
+        shot(3.45, field, (25, 66, -1530), ("FCS", aim), size=600, of=low, most=24, note="ahead of the pair as it comes"),
+        shot(9.6, low, (-32, 4, 4), ("FCS", aim), note="alongside the pair"),
+        shot(7, low, (5, 0.5, -20), ("KRA", high), note="from behind the lower jet's wing, up at the inverted one"),
+        shot(6.9, low, (18, 10, 65), ("FCS", aim), size=260, of=low, note="ahead and above, the smoke boxes streaming behind"),
+        shot(low.duration() - 26.95, low, (22, 5, -32), ("FCS", low), zoom=1.2,
+             note="with the lower jet as it breaks away to the left"),
+    ])
     a.fixed_light((3000, 8000, -3000))
     return a
 
