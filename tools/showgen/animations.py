@@ -34,7 +34,7 @@ import articulated
 from articulated import spin_keys
 import scenery
 from mpa import Animation, Obj, Smoke, deg, look
-from sim import Simulation, rotate
+from sim import Simulation, add, rotate
 
 WHITE = (245, 245, 245)
 
@@ -273,6 +273,10 @@ TICK = 0.03  # one tick of the animation clock: a segment this short is a cut
 BEAT = 0.15
 
 
+# The tower's cab (the airfield's tower stands at x 230, z 230), where a camera stands.
+TOWER_CAB = (230, 26, 230)
+
+
 def ground(anim, seconds):
     """A still, unturned virtual object at the origin: a camera placed relative to it
     stands at a world point."""
@@ -413,7 +417,7 @@ def helicopter():
     h.states = spin_keys(h.duration())
     pad = ground(a, h.duration())
     # The tower stands with the airfield, moved east for this animation.
-    tower = (230 + scenery.AIRFIELD_OFFSET["zero_a9.mpa"][0], 26, 230)
+    tower = add(TOWER_CAB, scenery.AIRFIELD_OFFSET["zero_a9.mpa"])
     cutting_camera(a, [
         shot(11.1, pad, (-26, 30, 32), ("FCS", h), zoom=1.5, note="by the pad: lift-off, hover, a turn on the spot"),
         shot(6.9, pad, (-45, 10, -25), ("FCS", h), size=320, note="low beside it as it side-steps and dips its nose"),
@@ -483,47 +487,40 @@ def circuit():
     a = Animation("Circuit")
     speed, alt = 60, 150
 
-    def lap(t, laps):
+    def lap(t):
         # Downwind, base, upwind and crosswind legs with level 90-degree turns between.
-        for _ in range(laps):
-            for length in (4, 2, 4, 2):
-                t.seg(length, ("FWD", speed))
-                t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(30)))
-                t.seg(2.4, ("FWD", speed), ("HPB", deg(72), 0, 0))
-                t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(-30)))
+        for length in (3, 1.5, 3, 1.5):
+            t.seg(length, ("FWD", speed))
+            t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(30)))
+            t.seg(2.4, ("FWD", speed), ("HPB", deg(72), 0, 0))
+            t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(-30)))
     start = (-150, alt, -200)
     first = a.add(Obj("trainer.dyn", pos=start, att=(deg(-90), 0, 0), note="the first trainer, on the downwind leg"))
-    lap(first, 2)
+    lap(first)
+    first.seg(12, ("FWD", speed), note="the downwind leg again")
     first.states = spin_keys(first.duration())
     first.smoking(Smoke(Smoke.LINE | Smoke.EDGES, (255, 200, 60), max_age=30, width=3, max_width=9, growth=0.4,
                         offset=(0, 0, -4.5), intervals=[(0, 60)], lod=(1, 150, 2, 600, 4)))
     # The second trainer joins from above and behind, reaching the start of the downwind
     # leg three and a half seconds after the first one's second pass there.
-    inbound, join = 16, 28 + 3.5
-    second = a.add(Obj("trainer.dyn", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
+    inbound, join = 16, 25 + 3.5
+    second = a.add(Obj("trainer_blue.dyn", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
                        note="joins later"))
     second.seg(inbound - 2, ("FWD", speed + 5))
     second.seg(2, ("FWD", speed), ("HPB", 0, deg(14), 0), note="levels off on the downwind leg")
-    lap(second, 1)
+    second.seg(first.duration() - join, ("FWD", speed), note="and follows the first one")
     second.states = spin_keys(first.duration())
     placed(a, second, join, start)
     second.smoking(Smoke(Smoke.LINE, (80, 220, 255), max_age=25, offset=(0, 0, -4.5), intervals=[(join - 3, 60)],
                          lod=(1, 150, 2, 600, 4)))
-    # The camera flies ahead of the first trainer for a lap, looking back at it and the
-    # smoke of its circuit; then it falls back past it to ride behind the second one, which
-    # follows the first one round.
-    heading = first.att[0]
-    ahead, up = 55, 22
-    cam = a.add(Obj(pos=(start[0] + ahead, start[1] + up, start[2]), att=(heading + deg(180), deg(-21), 0),
-                    note="the camera"))
-    aim = a.add(Obj(pos=start, note="what the camera looks at: the first trainer, then ahead of the second"))
-    aim.seg(29.5, ("KRP", first))
-    aim.seg(6, ("MSR", second, 0, 0, 90))
-    aim.seg(join + 28 - 35.5, ("KRP", second))
-    cam.seg(29.5, ("KRP", first), ("KRA", first))
-    cam.seg(6, ("MSR", second, 0, 14, -40), ("FCS", aim), note="falls back to the second trainer")
-    cam.seg(join + 28 - 35.5, ("KRP", second), ("FCS", aim))
-    a.riding_camera(cam)
+    field = ground(a, first.duration())
+    cutting_camera(a, [
+        shot(4.05, field, TOWER_CAB, ("FCS", first), size=300, most=20, note="from the tower"),
+        shot(10.05, first, (8, 5, 30), ("FCS", first), note="ahead of it, looking back along its smoke"),
+        shot(11.1, first, (0, 3.5, -15), ("KRA", first), note="a ride over its tail round the circuit"),
+        shot(first.duration() - 25.2, second, (-18, 6, -30), ("FCS", second), zoom=1.2,
+             note="behind the second as it joins and follows the first"),
+    ])
     a.fixed_light((2000, 9000, -3000))
     return a
 
