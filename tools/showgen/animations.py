@@ -529,9 +529,9 @@ def finale():
     a = Animation("Finale")
     speed, alt = 110, 220
     centre = a.add(Obj(pos=(0, alt, -1600), note="the middle of the line, which the six keep their places on"))
-    centre.seg(5, ("FWD", speed))
+    centre.seg(2, ("FWD", speed))
     centre.seg(2, ("FWD", speed), ("HPB", deg(4), 0, deg(30)), note="into a wide left turn")
-    centre.seg(11, ("FWD", speed), ("HPB", deg(152), 0, 0))
+    centre.seg(8, ("FWD", speed), ("HPB", deg(110), 0, 0))
     centre.seg(2, ("FWD", speed), ("HPB", deg(4), 0, deg(-30)))
     centre.seg(4, ("FWD", speed))
     centre.seg(11, ("FWD", speed), ("PYR", 65536, 0, 0), note="a loop in line abreast")
@@ -539,12 +539,12 @@ def finale():
     # Style, colour, shape, and what each smoke costs: boxes and tubes are the expensive
     # ones, so they are short and coarse.
     members = [
-        (Smoke.RIBBON, (250, 60, 60), "trainer.srf", 10, (1, 150, 2, 500, 3)),
-        (Smoke.LINE, (250, 250, 250), "jet.srf", 10, (1, 150, 2, 500, 3)),
-        (Smoke.BOX, (255, 210, 40), "jet.srf", 4, (2, 100, 3, 300, 4)),
-        (Smoke.TUBE, (120, 255, 120), "jet.srf", 4, (2, 100, 3, 300, 4)),
-        (Smoke.EDGES, (60, 160, 255), "jet.srf", 10, (1, 150, 2, 500, 3)),
-        (Smoke.RIBBON | Smoke.LINE, (255, 120, 220), "trainer.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.RIBBON, (250, 60, 60), "trainer_blue.dyn", 10, (1, 150, 2, 500, 3)),
+        (Smoke.LINE, (250, 250, 250), "jet_grey.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.BOX, (255, 210, 40), "jet_black.srf", 4, (2, 100, 3, 300, 4)),
+        (Smoke.TUBE, (120, 255, 120), "jet_black.srf", 4, (2, 100, 3, 300, 4)),
+        (Smoke.EDGES, (60, 160, 255), "jet_grey.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.RIBBON | Smoke.LINE, (255, 120, 220), "trainer_blue.dyn", 10, (1, 150, 2, 500, 3)),
     ]
     planes = []
     for k, (style, colour, shape, age, lod) in enumerate(members):
@@ -562,19 +562,20 @@ def finale():
         intervals = [(1, 55)] if k % 2 == 0 else [(1, 19), (22, 55)]
         o.smoking(Smoke(style, colour, max_age=age, width=3, max_width=9, growth=1.5, offset=(0, 0, -5),
                         intervals=intervals, lod=lod))
+        if shape.endswith(".dyn"):
+            o.states = spin_keys(o.duration())
         planes.append(o)
-    # The camera sweeps round the line: from ahead and to the left, along its side, then
-    # holds still beside the loop, and finally chases the break.
-    cam = a.add(Obj(pos=(-100, alt + 25, -1600 + 120), note="the sweeping camera"))
-    cam.seg(9, ("MSR", centre, -115, 45, -30), ("FCS", centre), note="from ahead to the left side")
-    cam.seg(9, ("MSR", centre, -40, 55, -120), ("FCS", centre), note="up and behind through the turn")
-    cam.seg(6, ("MSR", centre, 110, 30, -60), ("FCS", centre), note="round to the right")
-    cam.seg(11, ("FWD", 0), ("FCS", centre), note="holds still while the line loops")
-    cam.seg(centre.duration() - 35 + 7.5, ("MSR", centre, 40, 35, -150), ("FCS", centre), note="follows the break")
+    # The camera sweeps round the line, rides through the loop and follows the break.
+    n = centre.duration()
+    cam = cutting_camera(a, [
+        shot(3, centre, (-50, 4, 45), ("FCS", centre), zoom=1.2, note="ahead of the line as it comes"),
+        shot(9, centre, (-62, 6, -20), ("FCS", centre), zoom=1.1, note="at the end of the line through the turn"),
+        shot(13.05, centre, (0, 14, -45), ("KRA", centre), zoom=1.4, note="a ride behind the line through the loop"),
+        shot(n - 25.05, centre, (62, 8, 30), ("FCS", centre), zoom=1.1, note="ahead on the right"),
+        shot(7.5, planes[5], (14, 5, -30), ("FCS", planes[5]), zoom=1.2, note="after the right-hand trainer as it breaks"),
+    ])
     sun = a.add(Obj(pos=(-100 - 2000, alt + 25 + 6000, -1600 + 120 + 3000), note="the light, high behind the camera"))
-    sun.seg(centre.duration() + 7.5, ("KRP", cam))
-    a.riding_camera(cam, zooms=[(0, 1.1, 1.1), (24, 1.1, 1.1), (27, 1.0, 1.0), (30.5, 1.4, 1.4), (35, 1.1, 1.1),
-                                (40, 1.1, 1.1)])
+    sun.seg(n + 7.5, ("KRP", cam))
     a.object_light(sun)
     return a
 
