@@ -123,23 +123,33 @@ def take_off():
 
 def diamond_four():
     a = Animation("Diamond four")
-    speed, loop = 110, 11.0
-    lead = a.add(Obj("jet_team.srf", pos=(0, 150, -speed * 8), note="leader"))
-    lead.seg(8, ("FWD", speed))
+    speed, approach, loop = 110, 6.0, 11.0
+    lead = a.add(Obj("jet_team.srf", pos=(0, 150, -speed * approach), note="leader"))
+    lead.seg(approach, ("FWD", speed))
     lead.seg(loop, ("FWD", speed), ("PYR", 65536, 0, 0), note="the loop")
     lead.seg(2, ("FWD", speed))
     lead.seg(5, ("FWD", speed), ("PYR", 0, 0, 65536), note="a roll together")
     lead.seg(2, ("FWD", speed))
-    lead.seg(8, ("FWD", speed), ("HPB", deg(-80), deg(10), deg(-40)), note="climbing turn away")
+    lead.seg(6, ("FWD", speed), ("HPB", deg(-70), deg(12), deg(-40)), note="climbing turn away")
     ribbon = lambda: Smoke(Smoke.RIBBON, WHITE, max_age=15, width=1.5, max_width=6, growth=0.5,
-                           offset=(0, 0, -7.5), intervals=[(8.8, 31)], lod=(1, 150, 2, 450, 3))
+                           offset=(0, 0, -7.5), intervals=[(approach + 0.8, 31)], lod=(1, 150, 2, 450, 3))
     lead.smoking(ribbon())
     for dx, dy, dz, name in ((-12, -2, -12, "left wing"), (12, -2, -12, "right wing"), (0, -4, -24, "slot")):
-        wing = a.add(Obj("jet_team.srf", pos=(dx, 150 + dy, -speed * 8 + dz), note=name))
+        wing = a.add(Obj("jet_team.srf", pos=(dx, 150 + dy, -speed * approach + dz), note=name))
         wing.seg(lead.duration(), ("KRP", lead), ("KRA", lead))
         wing.smoking(ribbon())
-    a.fixed_camera(lead, (180, 560, -80), zooms=[(0, 5, 5), (7, 3, 3), (10, 2.4, 2.4), (13.5, 1.5, 1.5), (16, 2.2, 2.2),
-                                                  (19, 3, 3), (26, 3.5, 3.5), (36, 5, 5)])
+    # The camera meets the diamond ahead of it and to the left, swings round behind and above
+    # it and rides there through the loop, looking down on the four and their ribbons while
+    # the horizon wheels round; it holds its place with the horizon level while they roll,
+    # then drops back and watches them climb away.
+    x, y, z = lead.pos
+    cam = a.add(Obj(pos=(x - 10, y + 25, z + 45), note="the camera"))
+    cam.seg(3.5, ("MSR", lead, -36, 30, -4), ("FCS", lead), note="meets the diamond, swings above its left wing")
+    cam.seg(2.5, ("MSR", lead, 0, 22, -62), ("FCS", lead), note="and round behind and above it")
+    cam.seg(loop + 2, ("KRP", lead), ("KRA", lead), note="rides with it through the loop")
+    cam.seg(7, ("PRL", lead), ("FCS", lead), note="level, while the four roll")
+    cam.seg(6, ("MSR", lead, -25, -8, -70), ("FCS", lead), note="drops back and below")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (24, 1, 1), (32, 1.5, 1.5)])
     a.fixed_light((3000, 9000, -1000))
     return a
 
@@ -149,22 +159,25 @@ def barrel_roll():
     speed, tilt = 75, math.radians(45)
     roll = (int(65536 * math.sin(tilt)), 0, int(65536 * math.cos(tilt)))
     t = a.add(Obj("trainer.dyn", pos=(0, 300, -1200), note="trainer"))
-    t.seg(5, ("FWD", speed))
+    t.seg(4, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR",) + roll, note="barrel roll to the left")
     t.seg(4, ("FWD", speed))
     t.seg(8, ("FWD", speed), ("PYR", roll[0], 0, -roll[2]), note="barrel roll to the right")
-    t.seg(10, ("FWD", speed), ("HPB", deg(40), deg(8), 0), note="climbs away in a gentle turn")
+    t.seg(7, ("FWD", speed), ("HPB", deg(40), deg(8), 0), note="climbs away in a gentle turn")
     t.states = spin_keys(t.duration())
     t.smoking(Smoke(Smoke.TUBE, (235, 235, 235), max_age=8, width=1.5, max_width=7, growth=1.0,
-                    offset=(0, 0, -4.5), intervals=[(2, 27)], lod=(2, 60, 2, 250, 3)))
-    axis = centre_line(a, t, window=3.5)
+                    offset=(0, 0, -4.5), intervals=[(2, 26)], lod=(2, 60, 2, 250, 3)))
+    # The camera meets the trainer head on, lets it pass and falls in behind it on the axis
+    # the rolls turn about, a little below it, so that the trainer circles the axis against
+    # the sky above the horizon and the corkscrew of smoke reads in depth; it turns to keep
+    # the trainer in the middle and zooms to hold its size.
+    axis = centre_line(a, t, window=8.0)
     x, y, z = axis.pos
-    cam = a.add(Obj(pos=(x + 12, y + 6, z - 45), note="rides behind the trainer"))
-    cam.seg(2.5, ("PRL", axis), ("FCS", axis))
-    cam.seg(4.5, ("MSR", axis, 190, 30, 20), ("FCS", axis), note="swings out to the side")
-    cam.seg(20, ("KRP", axis), ("FCS", axis), note="watches both rolls from the side")
-    cam.seg(8, ("MSR", axis, 25, 12, -70), ("FCS", axis), note="drops in behind")
-    a.riding_camera(cam, zooms=[(0, 1, 1), (3, 1, 1), (7, 2.2, 2.2), (27, 2.2, 2.2), (31, 1.2, 1.2), (35, 1.2, 1.2)])
+    cam = a.add(Obj(pos=(x - 16, y + 3, z + 45), note="the camera"))
+    cam.seg(4, ("MSR", axis, 6, -15, -90), ("FCS", t), note="from ahead of the trainer round to behind it")
+    cam.seg(23, ("KRP", axis), ("FCS", t), note="behind the rolls")
+    cam.seg(4, ("MSR", axis, 10, -5, -70), ("FCS", t), note="closes in")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (2, 1, 1)] + framing(a, t, cam, [3 + k for k in range(29)], 260, most=5))
     a.fixed_light((4000, 8000, -5000))
     return a
 
