@@ -370,8 +370,8 @@ def bomb_burst():
         shot(3.45, g, (45, 12, -60), ("FCS", lead), size=320, most=10, note="from the crowd line, the five come low"),
         shot(5, lead, (-45, -30, 20), ("FCS", lead), zoom=1.4, note="below them as they pull up"),
         shot(6, lead, (0, -40, 30), ("FCS", lead), zoom=1.4, note="under the leader: the burst opens round it"),
-        shot(lead.duration() - 14.45, lead, (25, 8, 80), ("FCS", lead), ("MSR", lead, -40, 6, -25), size=260,
-             note="ahead of the leader, the flower of smoke behind it; it passes"),
+        shot(lead.duration() - 14.45, lead, (25, 8, 80), ("FCS", lead), ("MSR", lead, -35, 4, 40), size=320,
+             note="ahead of the leader, swinging round it, the flower of smoke behind it"),
     ])
     a.fixed_light((1000, 7000, -6000))
     return a
