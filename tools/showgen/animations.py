@@ -455,10 +455,10 @@ def approach():
     placed(a, liner, 18, (0, 3.1, 0))
     field = ground(a, liner.duration())
     cutting_camera(a, [
-        shot(4.05, field, (35, 3, -420), ("FCS", liner), size=300, most=12,
-             note="by the runway, looking up the approach"),
+        shot(4.05, field, (90, 25, -850), ("FCS", liner), size=300, most=12,
+             note="below the approach, the airliner coming in over the fields"),
         shot(7.05, liner, (0, 13, -48), ("KRA", liner), note="over the tail: the runway comes up ahead"),
-        shot(7.5, field, (55, 3, -90), ("FCS", liner), size=330, most=6, note="beside the touchdown zone: flare and touchdown"),
+        shot(7.5, field, (70, 4, -60), ("FCS", liner), size=430, most=14, note="beside the touchdown zone: flare and touchdown"),
         shot(liner.duration() - 18.6, liner, (-45, 6, 25), ("FCS", liner), ("MSR", liner, -40, 14, -60), zoom=1.1,
              note="alongside the roll-out, then behind as it turns off"),
     ])
