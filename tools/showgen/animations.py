@@ -530,9 +530,9 @@ def circuit():
     cutting_camera(a, [
         shot(4.05, field, TOWER_CAB, ("FCS", first), size=300, most=20, note="from the tower"),
         shot(10.05, first, (8, 5, 30), ("FCS", first), note="ahead of it, looking back along its smoke"),
-        shot(11.1, first, (0, 3.5, -15), ("KRA", first), note="a ride over its tail round the circuit"),
-        shot(first.duration() - 25.2, second, (-18, 6, -30), ("FCS", second), zoom=1.2,
-             note="behind the second as it joins and follows the first"),
+        shot(11.1, first, (0, 7, -18), ("FCS", first), note="riding over its tail round the circuit"),
+        shot(first.duration() - 25.2, second, (-12, 6, -28), ("FCS", first), zoom=1.1,
+             note="over the second one's shoulder as it joins, looking ahead to the first"),
     ])
     a.fixed_light((2000, 9000, -3000))
     return a
