@@ -34,7 +34,7 @@ import articulated
 from articulated import spin_keys
 import scenery
 from mpa import Animation, Obj, Smoke, deg, look
-from sim import Simulation, add, rotate
+from sim import Simulation, add, rotate, sub
 
 WHITE = (245, 245, 245)
 
@@ -45,19 +45,23 @@ def placed(anim, obj, at_time, where):
     obj.pos = tuple(round(obj.pos[c] + where[c] - p[c], 2) for c in range(3))
 
 
-def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0):
+def framing(anim, obj, viewer, times, pixels, least=1.0, most=12.0, hold=1.0):
     """Zoom keys that keep obj about pixels long on screen (an 800-pixel-wide view, where
     zoom 1 magnifies 565.7), seen from viewer: a fixed point, or an object that carries
     the camera. Between keys the zoom changes exponentially, which is close to following
-    a steadily approaching or receding aircraft."""
+    a steadily approaching or receding aircraft. With hold below 1 the zoom follows only
+    that power of the distance: obj is pixels long at the first key and grows as it comes
+    closer (shrinks as it goes), so that an approach still reads as one."""
     sim = Simulation(anim)
     length = articulated.length(obj.shape)
     keys = []
+    first = None
     for t in times:
         p = sim.pose(obj.index, t)[0]
         eye = sim.pose(viewer.index, t)[0] if isinstance(viewer, Obj) else viewer
         d = math.dist(p, eye)
-        z = min(max(pixels * d / (length * 565.7), least), most)
+        first = first or d
+        z = min(max(pixels * first / (length * 565.7) * (d / first) ** hold, least), most)
         keys.append((t, round(z, 2), round(z, 2)))
     return keys
 
@@ -93,6 +97,25 @@ def centre_line(anim, obj, every=2.0, window=8.0):
         axis.seg(step, ("MTL", round(there[0] - here[0], 2), round(there[1] - here[1], 2), round(there[2] - here[2], 2)))
         t, here = t + step, there
     return axis
+
+
+def cut(anim, obj, where):
+    """A cut in the path of obj (a camera's object): it jumps in one tick to the world point
+    where, keeping its attitude. The jump starts on a tick that a frame falls on (every
+    0.15 s at a 0.03 s tick), holding the last segment's move a moment longer if need be,
+    so that no frame shows a point between the two places."""
+    sim = Simulation(anim)
+    clock = sim.clock
+    ticks = sum(int(seconds / clock + 0.1) for seconds, _, _, _ in obj.segments)
+    pad = -ticks % 5
+    if pad:
+        _, move, turn, _ = obj.segments[-1]
+        obj.seg(pad * clock, move, turn)
+        sim = Simulation(anim)
+        ticks += pad
+    pos, att = sim.tracks[obj.index].tick_pose(ticks)
+    local = rotate(att, sub(where, pos), inverse=True)
+    obj.seg(clock, ("MTL",) + tuple(round(c, 2) for c in local), note="cut")
 
 
 def take_off():
@@ -194,38 +217,42 @@ def pursuit():
     lead.seg(3, ("FWD", 160), ("HPB", 0, deg(25), 0), note="pulls up")
     lead.seg(4, ("FWD", 160), ("HPB", 0, deg(15), deg(180)), note="and rolls")
     lead.smoking(Smoke(Smoke.LINE, (250, 250, 250), max_age=8, offset=(0, 0, -8), intervals=[(1, 40)]))
-    chaser = a.add(Obj("jet_grey.srf", pos=(25, 412, -700), note="the chaser keeps its nose on the leader"))
-    chaser.seg(10, ("ACC", 175, 168), ("FCS", lead), note="closes in")
-    chaser.seg(8, ("ACC", 155, 150), ("FCS", lead), note="overshoots the turn and drops back")
-    chaser.seg(8, ("ACC", 172, 166), ("FCS", lead), note="closes to gun range")
+    chaser = a.add(Obj("jet_grey.srf", pos=(15, 405, -590), note="the chaser keeps its nose on the leader"))
+    chaser.seg(10, ("ACC", 166, 162), ("FCS", lead), note="closes in")
+    chaser.seg(8, ("ACC", 158, 156), ("FCS", lead), note="overshoots the turn and drops back")
+    chaser.seg(8, ("ACC", 164, 161), ("FCS", lead), note="closes to gun range")
     chaser.seg(lead.duration() - 26, ("FWD", 160), ("FCS", lead), note="and holds there")
-    # The camera looks where the chaser looks, a little down, from over its shoulder; it
-    # moves round the chaser but keeps that relative attitude.
-    heading, pitch = look(0 - 25, 400 - 412, -500 + 700)
-    cam = a.add(Obj(pos=(25 - 8, 412 + 8, -700 - 38), att=(heading, pitch - deg(6), 0), note="over the chaser's shoulder"))
-    cam.seg(12, ("KRP", chaser), ("KRA", chaser))
-    cam.seg(9, ("MSR", chaser, 11, 6, -32), ("KRA", chaser), note="over to the right shoulder")
-    cam.seg(9, ("MSR", chaser, -3, 13, -36), ("KRA", chaser), note="up above the tail")
-    cam.seg(lead.duration() - 33, ("KRP", chaser), ("KRA", chaser))
-    cam.seg(3, ("MTR", chaser, -25, 12, -110), ("FCS", chaser), note="falls back")
-    a.riding_camera(cam)
+    # The camera opens ahead of the leader looking back at the hunted and the hunter behind
+    # it, flies back past both to look over the chaser's shoulder, keeping the chaser's
+    # attitude relative to its own as it moves round it, and falls back at the end.
+    x, y, z = lead.pos
+    cam = a.add(Obj(pos=(x - 7, y + 6, z + 26), note="the camera"))
+    cam.seg(7, ("MSR", lead, -10, 5, 24), ("FCS", lead), note="ahead of the leader, looking back")
+    cam.seg(4, ("MSR", chaser, -9, 7, -30), ("FCS", chaser), note="back past both, to the chaser's shoulder")
+    cam.seg(11, ("KRP", chaser), ("KRA", chaser), note="over the chaser's left shoulder")
+    cam.seg(8, ("MSR", chaser, -2, 12, -34), ("KRA", chaser), note="up above the tail")
+    cam.seg(lead.duration() - 30, ("MSR", chaser, -14, 8, -55), ("FCS", chaser), note="falls back")
+    a.riding_camera(cam, zooms=[(0, 1, 1), (11, 1, 1), (13, 1.5, 1.5), (32, 1.5, 1.5), (37.5, 2, 2)])
     a.fixed_light((-5000, 8000, -3000))
     return a
 
 
 def low_pass():
     a = Animation("Low pass")
-    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(deg(-40), deg(-3), deg(20)), note="airliner"))
-    liner.seg(13, ("FWD", 85), ("HPB", deg(40), deg(3), 0), note="a descending left turn onto the line")
-    liner.seg(4, ("FWD", 85), ("HPB", 0, 0, deg(-20)), note="rolls level")
+    liner = a.add(Obj("airliner.srf", pos=(0, 0, 0), att=(deg(-40), deg(-3), deg(25)), note="airliner"))
+    liner.seg(8, ("FWD", 85), ("HPB", deg(40), deg(3), 0), note="a descending left turn onto the line")
+    liner.seg(3, ("FWD", 85), ("HPB", 0, 0, deg(-25)), note="rolls level")
     liner.seg(6, ("FWD", 85), note="the pass")
     liner.seg(4, ("ACC", 85, 95), ("HPB", deg(5), deg(9), deg(28)), note="pulls up into a left turn")
-    liner.seg(10, ("ACC", 95, 105), ("HPB", deg(50), 0, 0), note="climbs away")
-    placed(a, liner, 20.0, (0, 40, 0))
-    cam = (-130, 60, 40)
-    zooms = framing(a, liner, cam, [0, 3, 6, 9, 12, 15, 18], 230)
-    zooms += [(20.5, 1.0, 1.0), (23, 1.0, 1.0)] + framing(a, liner, cam, [27, 31, 35, 37], 230)
-    a.fixed_camera(liner, cam, zooms=[(0, 3, 3)] + zooms[1:])
+    liner.seg(7, ("ACC", 95, 105), ("HPB", deg(35), 0, 0), note="climbs away")
+    placed(a, liner, 14.0, (0, 30, 0))
+    # The camera stands on the grass beside the runway. On the approach its zoom follows
+    # only the square root of the distance, so that the airliner, large from the start, keeps
+    # growing until it fills the picture as it passes; going away, the zoom holds its size.
+    cam = (42, 2.5, 70)
+    zooms = framing(a, liner, cam, [0, 3, 6, 9, 11, 13], 230, most=16, hold=0.5)
+    zooms += [(15, 1.0, 1.0)] + framing(a, liner, cam, [18, 21, 24, 28], 380, most=16)
+    a.fixed_camera(liner, cam, zooms=zooms)
     a.fixed_light((-6000, 7000, -1500))
     return a
 
@@ -233,59 +260,80 @@ def low_pass():
 def heart():
     a = Animation("Heart")
     red = (230, 20, 40)
-    speed, radius, alt = 60.0, 140.0, 300
-    straight = 2.33 * radius / speed  # the side of the heart; the lobe then ends on the middle line
-    rate = speed / radius  # radians per second in the lobe's turn
-    lobe = math.radians(205) / rate
-    bank = deg(50)
-    for side in (1, -1):
-        # Drawn flat in the sky, seen from above: out at 45 degrees, round the lobe in a level
-        # turn, in to the cusp. The halves fly a few metres apart in height so that they
-        # cross at the cusp.
-        p = a.add(Obj("jet_team.srf", pos=(side * 2, alt + side * 4, 0), att=(-side * deg(45), 0, 0),
-                      note="%s half" % ("right" if side > 0 else "left")))
-        p.seg(straight, ("FWD", speed), note="the side of the heart")
-        p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, side * bank), note="rolls into the lobe")
-        p.seg(lobe - 2, ("FWD", speed), ("HPB", side * deg(math.degrees(rate * (lobe - 2))), 0, 0), note="the lobe")
-        p.seg(1, ("FWD", speed), ("HPB", side * deg(math.degrees(rate)), 0, -side * bank), note="rolls out")
-        p.seg(3, ("FWD", speed), note="in through the middle")
-        p.seg(3, ("FWD", speed), ("HPB", side * deg(70), deg(10), side * deg(45)))
-        p.seg(16, ("FWD", speed), ("HPB", side * deg(40), deg(5), -side * deg(45)), note="away")
-        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=20, growth=1.0, offset=(0, 0, -4.5),
-                        intervals=[(0.2, straight + lobe)], lod=(1, 150, 2, 400, 3)))
-    # Cupid's arrow: a jet straight through the heart once it is drawn, its smoke off inside.
-    arrow = a.add(Obj("jet_team.srf", pos=(0, alt + 10, 212), att=(deg(-62), 0, 0), note="the arrow"))
-    arrow.seg(38, ("FWD", 140))
-    placed(a, arrow, 18.5, (0, alt + 10, 212))
+    speed, radius, low, dip = 70.0, 90.0, 90.0, 420.0
+    # Drawn upright, by pulling: the pair comes in low along +z, pulls up into the vertical
+    # and climbs up the heart's middle line; one of them rolls half a turn on the way, so
+    # that at the dip between the lobes they pull apart, each round a lobe (225 degrees of a
+    # circle), then straight down at 45 degrees to cross at the point, and out towards the
+    # crowd's side of the heart. They fly 12 m apart across the heart's plane.
+    pull = math.pi / 2 * radius / speed
+    climb = (dip - low - radius) / speed
+    lobe = math.radians(225) * radius / speed
+    down = (1 + 1 / math.sqrt(2)) * radius * math.sqrt(2) / speed
+    approach = 4.0
+    start = approach + pull + climb  # at the dip
+    point = start + lobe + down      # at the point, where they cross
+    halves = []
+    for side in (-1, 1):
+        p = a.add(Obj("jet_team.srf", pos=(side * 6, low, -radius - speed * approach),
+                      note="the half on the %s z side" % ("-" if side < 0 else "+")))
+        p.seg(approach, ("FWD", speed), note="in low")
+        p.seg(pull, ("FWD", speed), ("PYR", deg(90), 0, 0), note="pulls up into the vertical")
+        if side > 0:
+            p.seg(0.5, ("FWD", speed))
+            p.seg(1.5, ("FWD", speed), ("PYR", 0, 0, deg(180)), note="half a roll: it will pull the other way")
+            p.seg(climb - 2, ("FWD", speed))
+        else:
+            p.seg(climb, ("FWD", speed), note="climbs up the middle")
+        p.seg(lobe, ("FWD", speed), ("PYR", deg(225), 0, 0), note="the lobe")
+        p.seg(down, ("FWD", speed), note="down to the point")
+        p.seg(2.5, ("FWD", speed), ("PYR", deg(45), side * deg(45), 0), note="pulls out, turning to the crowd's side")
+        p.seg(10, ("FWD", speed), ("HPB", 0, deg(6), 0))
+        p.smoking(Smoke(Smoke.RIBBON, red, max_age=40, width=8, max_width=16, growth=1.0, offset=(0, 0, -4.5),
+                        intervals=[(start, point)], lod=(1, 150, 2, 400, 3)))
+        halves.append(p)
+    # Cupid's arrow: a third jet up through the heart once it is drawn, its smoke off inside.
+    arrow = a.add(Obj("jet_team.srf", att=(0, deg(25), 0), note="the arrow"))
+    arrow.seg(point + 11, ("FWD", 120))
+    placed(a, arrow, point + 4, (0, dip - 1.1 * radius, 0))
     sim = Simulation(a)
-    outline = [sim.pose(i, k * 0.05)[0] for i in (0, 1) for k in range(4, int((straight + lobe) * 20))]
-    inside = [k * 0.02 for k in range(int(12 / 0.02), int(25 / 0.02))
-              if min(math.hypot(p[0] - q[0], p[2] - q[2]) for q in outline
+    outline = [sim.pose(h.index, start + k * 0.05)[0] for h in halves for k in range(int((point - start) * 20))]
+    inside = [k * 0.02 for k in range(int(point / 0.02), int((point + 8) / 0.02))
+              if min(math.hypot(q[1] - p[1], q[2] - p[2]) for q in outline
                      for p in [sim.pose(arrow.index, k * 0.02)[0]]) < 8]
     t_in, t_out = round(inside[0] - 0.1, 2), round(inside[-1] + 0.15, 2)
     arrow.smoking(Smoke(Smoke.RIBBON, WHITE, max_age=40, width=5, max_width=7, growth=0.5, offset=(0, 0, -8),
-                        intervals=[(t_in - 3.2, t_in), (t_out, t_out + 2.2)], lod=(1, 150, 2, 400, 3)))
-    centre = (0, alt, 200)
-    aim = a.add(Obj(pos=(0, alt, 40), note="where the camera looks"))
-    aim.seg(1, ("FWD", 0))
-    aim.seg(12, ("MTS", 0, 0, centre[2] - 40))
-    aim.seg(25, ("FWD", 0))
-    cam = a.add(Obj(pos=(0, alt + 60, -110), note="the camera"))
-    cam.seg(1, ("FWD", 0), ("FCS", aim))
-    cam.seg(12, ("MTS", 0, 660 - 60, -440 + 110), ("FCS", aim), note="rises to show the whole heart")
-    cam.seg(7, ("FWD", 0), ("FCS", aim))
-    cam.seg(18, ("MTS", 260, -240, 60), ("FCS", aim), note="circles slowly down round the heart")
-    a.riding_camera(cam, zooms=[(0, 1.3, 1.3), (2, 1.3, 1.3), (13, 1.45, 1.45)])
-    a.fixed_light((2000, 9000, -5000))
+                        intervals=[(t_in - 2.5, t_in), (t_out, t_out + 2.5)], lod=(1, 150, 2, 400, 3)))
+    # The camera rides beside the pair as it comes in and climbs, then beside the -z half, a
+    # little inside its lobe, where the ribbon shows its width, and down to the point. There
+    # it cuts to the crowd's side, 45 degrees off the heart's face, as the arrow goes
+    # through, and cuts back to ride ahead of the -z half and below it, looking back past it
+    # at the heart, as it flies out.
+    first = halves[0]
+    x, y, z = first.pos
+    cam = a.add(Obj(pos=(x - 30, y + 4, z + 30), note="the camera"))
+    cam.seg(approach, ("MSR", first, -32, -3, 6), ("FCS", first), note="beside the pair as it comes in")
+    cam.seg(pull + climb, ("KRP", first), ("FCS", first), note="and up the middle")
+    cam.seg(3, ("MSR", first, -28, 18, -26), ("FCS", first), note="inside the lobe")
+    cam.seg(point - start - 0.5, ("KRP", first), ("FCS", first), note="round it and down to the point")
+    mid = (0.0, dip - 0.6 * radius, 0.0)
+    aim = a.add(Obj(pos=mid, note="the middle of the heart"))
+    aim.seg(first.duration(), ("FWD", 0))
+    cut(a, cam, (mid[0] - 255, mid[1], mid[2] - 255))
+    cam.seg(2.4, ("FWD", 0), ("FCS", aim), note="the whole heart, the arrow through it")
+    sim = Simulation(a)
+    t = cam.duration() + 0.03
+    pos, att = sim.pose(first.index, t)
+    cut(a, cam, tuple(pos[c] + rotate(att, (-22, -8, 40))[c] for c in range(3)))
+    cam.seg(first.duration() - cam.duration(), ("KRP", first), ("FCS", first), note="ahead of the -z half, below")
+    a.riding_camera(cam)
+    a.fixed_light((-6000, 7000, -3000))
     return a
 
 
-TICK = 0.03  # one tick of the animation clock: a segment this short is a cut
-# Cuts fall on multiples of this, whole in ticks and in 50 ms frames, so that no frame
-# shows the camera halfway through a cut.
+# Shots last whole multiples of this, whole in ticks (0.03 s) and in 50 ms frames, so that
+# every cut between them falls on a tick that a frame falls on.
 BEAT = 0.15
-
-
 # The tower's cab (the airfield's tower stands at x 230, z 230), where a camera stands.
 TOWER_CAB = (230, 26, 230)
 
@@ -310,29 +358,35 @@ def cutting_camera(anim, shots):
     offset in its node's frame (a world point when the node is the ground), then keeps
     that place on the node for the rest of the shot, or makes its move (a swing, say).
     The turn is FCS (the camera looks at an object) or KRA (a ride: the camera keeps the
-    attitude it had after the cut, looking at the object, as the object turns). Adds the
-    camera with its zoom keys and returns it."""
-    sim = Simulation(anim)
-    first = shots[0]
-    p, att = sim.pose(first["node"].index, 0.0)
-    at = rotate(att, first["offset"])
-    cam = anim.add(Obj(pos=tuple(round(p[c] + at[c], 2) for c in range(3)), note="the camera, cutting between shots"))
+    attitude it has a tick after the cut, looking at the object, as the object turns).
+    Adds the camera with its zoom keys and returns it."""
+    clock = Simulation(anim).clock
+    cam, zooms, t0 = None, [], 0.0
     for s in shots:
-        turn = s["turn"]
-        cam.seg(TICK, ("MTR", s["node"]) + tuple(s["offset"]), ("FCS", turn[1]) if turn[0] == "KRA" else turn,
-                note=s["note"])
-        cam.seg(round(s["seconds"] - TICK, 2), s["move"] or ("KRP", s["node"]), turn)
-    zooms, t0 = [], 0.0
-    for s in shots:
+        node, turn = s["node"], s["turn"]
+        # Where the cut lands, a tick after it starts (the first shot starts there).
+        landing = t0 + clock if cam else 0.0
+        p, att = Simulation(anim).pose(node.index, landing)
+        where = tuple(round(p[c] + rotate(att, s["offset"])[c], 2) for c in range(3))
+        if cam:
+            cut(anim, cam, where)
+        else:
+            cam = anim.add(Obj(pos=where, note="the camera, cutting between shots"))
+        hold = round(t0 + s["seconds"] - landing, 2)
+        move = s["move"] or ("KRP", node)
+        if turn[0] == "KRA":
+            cam.seg(clock, ("KRP", node), ("FCS", turn[1]), note=s["note"])
+            cam.seg(round(hold - clock, 2), move, turn)
+        else:
+            cam.seg(hold, move, turn, note=s["note"])
         # The frame at a cut still shows the shot before it, at that shot's zoom.
         t1 = round(t0 + s["seconds"], 2)
-        start = t0 + TICK if t0 else 0.0
         if s["size"]:
-            n = max(1, int((t1 - start) / 3))
-            zooms += framing(anim, s["of"], cam, [round(start + (t1 - start) * k / n, 2) for k in range(n + 1)],
+            n = max(1, int((t1 - landing) / 3))
+            zooms += framing(anim, s["of"], cam, [round(landing + (t1 - landing) * k / n, 2) for k in range(n + 1)],
                              s["size"], most=s["most"])
         else:
-            zooms += [(round(start, 2), s["zoom"], s["zoom"]), (t1, s["zoom"], s["zoom"])]
+            zooms += [(round(landing, 2), s["zoom"], s["zoom"]), (t1, s["zoom"], s["zoom"])]
         t0 = t1
     anim.riding_camera(cam, zooms=zooms)
     return cam
