@@ -632,14 +632,17 @@ def finale():
         if shape.endswith(".dyn"):
             o.states = spin_keys(o.duration())
         planes.append(o)
-    # The camera sweeps round the line, rides through the loop and follows the break.
+    # The camera sweeps round the line, rides through the loop and swings round one
+    # trainer as the six break.
     n = centre.duration()
     cam = cutting_camera(a, [
         shot(3, centre, (-50, 4, 45), ("FCS", centre), zoom=1.2, note="ahead of the line as it comes"),
-        shot(9, centre, (-62, 6, -20), ("FCS", centre), zoom=1.1, note="at the end of the line through the turn"),
+        shot(5.4, centre, (-62, 6, -20), ("FCS", centre), zoom=1.1, note="at the end of the line into the turn"),
+        shot(3.6, centre, (15, -40, 15), ("FCS", centre), zoom=1.1, note="below the line as it rolls out"),
         shot(13.05, centre, (0, 14, -45), ("KRA", centre), zoom=1.4, note="a ride behind the line through the loop"),
         shot(n - 25.05, centre, (62, 8, 30), ("FCS", centre), zoom=1.1, note="ahead on the right"),
-        shot(7.5, planes[5], (14, 5, -30), ("FCS", planes[5]), zoom=1.2, note="after the right-hand trainer as it breaks"),
+        shot(7.5, planes[5], (14, 5, -30), ("FCS", planes[5]), ("MSR", planes[5], 30, 2, 25), zoom=1.2,
+             note="round the right-hand trainer as the six break"),
     ])
     sun = a.add(Obj(pos=(-100 - 2000, alt + 25 + 6000, -1600 + 120 + 3000), note="the light, high behind the camera"))
     sun.seg(n + 7.5, ("KRP", cam))
