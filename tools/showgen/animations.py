@@ -486,7 +486,7 @@ def helicopter():
     # The tower stands with the airfield, moved east for this animation.
     tower = add(TOWER_CAB, scenery.AIRFIELD_OFFSET["zero_a9.mpa"])
     cutting_camera(a, [
-        shot(11.1, pad, (-26, 30, 32), ("FCS", h), zoom=1.5, note="by the pad: lift-off, hover, a turn on the spot"),
+        shot(11.1, pad, (-30, 9, 36), ("FCS", h), zoom=1.5, note="by the pad: lift-off, hover, a turn on the spot"),
         shot(6.9, pad, (-45, 10, -25), ("FCS", h), size=320, note="low beside it as it side-steps and dips its nose"),
         shot(6, pad, tower, ("FCS", h), size=340, most=24, note="from the tower, a long lens, as it climbs out"),
         shot(h.duration() - 24, h, (20, 6, -30), ("FCS", h), zoom=1.2, note="behind it as it turns back round the field"),
