@@ -27,15 +27,16 @@ size_t CountLines(const std::string& text, const std::string& start, bool withPo
   return n;
 }
 
-// The aircraft's red body and wings (the salmon sky has too much green to count).
-bool Red(Rgb p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
+// The aircraft's red body, wings and fin, lit or in shade (the salmon sky has too much
+// green to count).
+bool Red(Rgb p) { return p.r > 60 && p.r > 2 * p.g && p.r > 2 * p.b; }
 
 TEST(Export, EpsPageShowsTheFrame) {
   const std::string dir = MakeOutDir("export_eps");
   ASSERT_FALSE(dir.empty());
   std::string err;
   const std::string eps = dir + "/frame.eps";
-  ASSERT_EQ(RunContrail({"--export", eps, "--at", "12.5"}, &err), 0) << err;
+  ASSERT_EQ(RunContrail({"--export", eps, "--at", "10"}, &err), 0) << err;
   const std::string text = ReadText(eps);
   EXPECT_EQ(text.substr(0, 24), "%!PS-Adobe-2.0 EPSF-2.0\n");
   // 800 x 600 on a page 500 points wide.
@@ -51,7 +52,7 @@ TEST(Export, EpsPageShowsTheFrame) {
                          "' '" + eps + "' > '" + dir + "/gs.txt' 2>&1";
   ASSERT_EQ(system(gs.c_str()), 0) << ReadText(dir + "/gs.txt");
   EXPECT_EQ(ReadText(dir + "/gs.txt"), "");
-  ASSERT_EQ(RunContrail({"--headless", "--size", "800x600", "--frames", "251", "--every", "250", "--dump", dir + "/fast"},
+  ASSERT_EQ(RunContrail({"--headless", "--size", "800x600", "--frames", "201", "--every", "200", "--dump", dir + "/fast"},
                         &err),
             0)
       << err;

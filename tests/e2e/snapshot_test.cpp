@@ -58,17 +58,17 @@ TEST(Snapshot, WritesTheAskedFormatAndSize) {
   EXPECT_EQ(names, (std::vector<std::string>{"still.PNG", "still.bmp", "still.ppm", "still.tiff"}));
 }
 
-// The first animation, 12.5 s in: the aircraft's red body and wings, the sky and the
-// runway, as the fast renderer draws frame 251 (12.5 s at 20 frames a second) and as the
+// The first animation, 10 s in: the aircraft's red body and wings, the sky and the
+// runway, as the fast renderer draws frame 201 (10 s at 20 frames a second) and as the
 // still shows them at the same size. Lighting differs between the two renderers; the
 // places must not.
 TEST(Snapshot, AircraftWhereTheFastRendererDrawsIt) {
   const std::string dir = MakeOutDir("snapshot_compare");
   ASSERT_FALSE(dir.empty());
   std::string err;
-  ASSERT_EQ(RunContrail({"--headless", "--size", "800x600", "--frames", "251", "--every", "250", "--dump", dir + "/fast"}, &err), 0)
+  ASSERT_EQ(RunContrail({"--headless", "--size", "800x600", "--frames", "201", "--every", "200", "--dump", dir + "/fast"}, &err), 0)
       << err;
-  ASSERT_EQ(RunContrail({"--snapshot", dir + "/still.png", "--at", "12.5", "--size", "800x600"}, &err), 0) << err;
+  ASSERT_EQ(RunContrail({"--snapshot", dir + "/still.png", "--at", "10", "--size", "800x600"}, &err), 0) << err;
   Image fast, still;
   ASSERT_TRUE(ReadPng(dir + "/fast/frame_00002.png", &fast));
   ASSERT_TRUE(ReadPng(dir + "/still.png", &still));

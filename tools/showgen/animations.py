@@ -1,29 +1,33 @@
-"""The thirteen animations of the show, after the storyboard: one builder function each.
-Distances in metres, speeds in metres per second, times in seconds. Several builders
-evaluate their own paths (sim.py) to place a camera, time a smoke interval or choose zoom
-keys, so the numbers in the files follow from the manoeuvres; check.py reports how large
-each aircraft appears and how much of the work area the smoke takes.
+"""The thirteen animations of the show, staged as a film after the storyboard: one builder
+function each. Distances in metres, speeds in metres per second, times in seconds. Each
+opens on an establishing shot and then keeps its main aircraft large in the picture, with
+cameras on virtual objects that track, orbit, ride along or stand still, cuts between shots
+(cut), zoom keys computed from the paths (framing) and the horizon in most shots. Several
+builders evaluate their own paths (sim.py) to place a camera, time a smoke interval or
+choose zoom keys, so the numbers in the files follow from the manoeuvres; check.py measures
+every animation against the film's goals (length, the aircraft's share of the picture,
+stretches with no aircraft in it, near-plane cuts) and the renderer's limits.
 
 What the show covers, and where (file zero_aN.mpa, N below):
 
   move modes    FWD  all thirteen                        turn modes  HPB  1 2 3 4 5 6 8 9 a b c d
-                ACC  1 4 (pure pursuit) 5 7 8 a b                    PYR  2 (loop, roll) 3 (barrel rolls)
-                PRC  8 (circling climb) 9 (flying off)                    7 (the burst) b d (line loop)
-                MTL  3 (axis of the rolls) 9 (lift-off)              KRA  2 4 7 b c d (keeping station)
-                MTR  4 (camera falls back) a (camera ship)           FCS  1 3 4 6 8 a b c d
-                MTS  6 (camera rises) 7 (camera target) 9 (hover side-step)
-                MSR  1 3 4 7 8 c d (cameras swinging round; 7: wingmen joining)
-                KRP  2 3 4 7 8 a b c d (wingmen, riding cameras, chase views)
-                PRL  3 8 (cameras flying alongside) b (the inverted jet)
-  cameras       FXC  2 5 7 9                             CAM  1 3 4 6 8 a b c d
-  zoom keys     MAG  1 2 3 5 6 7 8 9 a d (5 8 9 a: keys computed to hold the aircraft's size)
+                ACC  1 4 5 7 8 a b                                   PYR  2 (loop, roll) 3 (barrel rolls)
+                PRC  8 9                                                  6 (the heart's pull-ups) 7 b d
+                MTL  3 (axis of the rolls) 6 (a cut) 9               KRA  2 (riding the loop) 4 7 b c d
+                MTR  a                                               FCS  1 2 3 4 6 8 a b c d
+                MTS  7 9
+                MSR  1 2 3 4 6 7 8 c d (cameras swinging round a moving aircraft)
+                KRP  2 3 4 6 7 8 a b c d (wingmen, riding cameras, chase views)
+                PRL  2 (level beside the roll) 8 b
+  cameras       FXC  5 (the runway camera) 7 9           CAM  1 2 3 4 6 8 a b c d
+  zoom keys     MAG  1 2 3 4 5 7 8 9 a d (3 5 8 9 a: keys computed from the distance; 5 lets the
+                approach grow)
   light         FXL  all but 8 and d                     LIG  8 d (a light riding behind the camera)
   smoke         ribbon 2 6 7 d   centre line 4 c d   ribbon edges c d   box b d   wire tube 3 d
   SB (level of detail) 2 3 6 7 b c d   SI (intervals) 2 3 4 6 (two: the arrow) 7 b c d (two)
-  TIM windows   c (the second trainer joins at 15.5 s)
-  chase view    4 (a VIR on KRP + KRA over the chaser's shoulder), also c (ahead of and behind
-                the trainers), 1 (behind and beside the jet, by MSR)
-  aircraft      jet 1 2 4 6 7 b d   trainer 3 6 c d   glider 8   airliner 5 a   helicopter 9
+  TIM windows   c
+  aircraft      jet, red 1 4 (the leader) b d    jet, team 2 6    jet, grey 4 (the chaser)
+                trainer 3 c d   glider 8   airliner 5 a   helicopter 9
   moving parts  jet.dyn 1 (gear and flaps up after lift-off)   airliner.dyn a (gear and flaps
                 down on the approach)   trainer.dyn 3 c (propeller)   helicopter.dyn 9 (rotors)
 """
