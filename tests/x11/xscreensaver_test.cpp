@@ -64,16 +64,25 @@ class XScreenSaver : public ::testing::Test {
       GTEST_SKIP() << "xscreensaver or Xvfb is not installed";
     display = StartXvfb(&displayName, &server);
     ASSERT_NE(display, nullptr) << "Xvfb did not start";
-    // The daemon will not run as root: as root, the test runs it as nobody, in a home of
-    // its own that holds the daemon's settings.
-    home = std::string(CONTRAIL_OUT_DIR) + "/xscreensaver_home";
-    mkdir(CONTRAIL_OUT_DIR, 0755);
-    system(("rm -rf '" + home + "'").c_str());
-    mkdir(home.c_str(), 0755);
+    // The daemon will not run as root: as root, the test runs it as nobody. Nobody may
+    // not reach the build tree (a clone under /root), so the program and the show are
+    // copied to a folder of their own, laid out as installed (bin/, share/contrail/), beside
+    // the home that holds the daemon's settings.
+    char top[] = "/tmp/contrail-xscreensaver-XXXXXX";
+    ASSERT_NE(mkdtemp(top), nullptr);
+    root = top;
+    ASSERT_EQ(chmod(top, 0755), 0);
+    home = root + "/home";
+    const std::string program = root + "/bin/contrail";
+    ASSERT_EQ(system(("mkdir -p '" + root + "/bin' '" + root + "/share/contrail' '" + home + "' && cp '" +
+                      CONTRAIL_BINARY + "' '" + program + "' && cp '" + CONTRAIL_SHOW_DATA + "'/* '" + root +
+                      "/share/contrail/' && chmod -R a+rX '" + root + "'")
+                         .c_str()),
+              0);
     std::ofstream settings(home + "/.xscreensaver");
     settings << "timeout: 0:30:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
              << "mode: one\nselected: 0\n"
-             << "programs: \"Contrail\" " << CONTRAIL_BINARY << " -root \\n\n";
+             << "programs: \"Contrail\" " << program << " -root \\n\n";
     settings.close();
     if (getuid() == 0) {
       ASSERT_EQ(chown(home.c_str(), kNobody, kNobody), 0);
@@ -89,6 +98,7 @@ class XScreenSaver : public ::testing::Test {
     }
     if (display) XCloseDisplay(display);
     if (server > 0) Stop(server);
+    if (!root.empty()) system(("rm -rf '" + root + "'").c_str());
   }
 
   std::vector<std::string> AsUser(std::vector<std::string> args) const {
@@ -106,7 +116,7 @@ class XScreenSaver : public ::testing::Test {
     return status;
   }
 
-  std::string displayName, home;
+  std::string displayName, root, home;
   Display* display = nullptr;
   pid_t server = -1, daemon = -1;
 };

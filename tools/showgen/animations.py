@@ -200,11 +200,11 @@ def barrel_roll():
     # the trainer in the middle and zooms to hold its size.
     axis = centre_line(a, t, window=8.0)
     x, y, z = axis.pos
-    cam = a.add(Obj(pos=(x - 16, y + 3, z + 45), note="the camera"))
+    cam = a.add(Obj(pos=(x - 26, y + 3, z + 50), note="the camera"))
     cam.seg(4, ("MSR", axis, 6, -15, -90), ("FCS", t), note="from ahead of the trainer round to behind it")
     cam.seg(23, ("KRP", axis), ("FCS", t), note="behind the rolls")
     cam.seg(4, ("MSR", axis, 10, -5, -70), ("FCS", t), note="closes in")
-    a.riding_camera(cam, zooms=[(0, 1, 1), (2, 1, 1)] + framing(a, t, cam, [3 + k for k in range(29)], 260, most=5))
+    a.riding_camera(cam, zooms=[(0, 1, 1)] + framing(a, t, cam, [3 + 2 * k for k in range(15)], 260, most=5))
     a.fixed_light((4000, 8000, -5000))
     return a
 
@@ -297,8 +297,8 @@ def heart():
                         intervals=[(start, point)], lod=(1, 150, 2, 400, 3)))
         halves.append(p)
     # Cupid's arrow: a third jet up through the heart once it is drawn, its smoke off inside.
-    arrow = a.add(Obj("jet_team.srf", att=(0, deg(25), 0), note="the arrow"))
-    arrow.seg(point + 11, ("FWD", 120))
+    arrow = a.add(Obj("jet_team.srf", att=(0, deg(25), 0), window=(point, point + 12.5), note="the arrow"))
+    arrow.seg(12.5, ("FWD", 120))
     placed(a, arrow, point + 4, (0, dip - 1.1 * radius, 0))
     sim = Simulation(a)
     outline = [sim.pose(h.index, start + k * 0.05)[0] for h in halves for k in range(int((point - start) * 20))]
