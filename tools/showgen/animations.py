@@ -396,6 +396,16 @@ def cutting_camera(anim, shots):
     return cam
 
 
+def light_behind(anim, cam, offset=(-1500, 4000, -3000)):
+    """A light riding with the camera at offset in its frame (by default high behind it
+    and to its left), so that the side of the aircraft it looks at is the lit one."""
+    p, att = Simulation(anim).pose(cam.index, 0.0)
+    at = rotate(att, offset)
+    sun = anim.add(Obj(pos=tuple(round(p[c] + at[c], 1) for c in range(3)), note="the light, high behind the camera"))
+    sun.seg(cam.duration(), ("KRP", cam))
+    anim.object_light(sun)
+
+
 def bomb_burst():
     a = Animation("Bomb burst")
     colours = [(250, 250, 250), (240, 30, 30), (40, 90, 250), (250, 220, 20), (30, 210, 70)]
@@ -457,7 +467,6 @@ def thermal():
     core.seg(circling + 2, ("PRC", 0, climb, 0), ("HPB", deg(-80), 0, 0))
     core.seg(6, ("FWD", 0))
     air = ground(a, g.duration())
-    x, y, z = g.pos
     cam = cutting_camera(a, [
         shot(5, g, (-22, 4, 26), ("FCS", g), zoom=1.6, note="ahead and to the side as it glides in"),
         shot(9, core, (0, 30, -125), ("FCS", g), size=470, most=8, note="just outside the circles, orbiting the other way"),
@@ -465,9 +474,7 @@ def thermal():
         shot(g.duration() - 26, air, (100, 290, -200), ("FCS", g), size=480, most=10,
              note="on its way out: it rolls out and passes"),
     ])
-    sun = a.add(Obj(pos=(x + 20 - 1500, y + 16 + 4000, z - 45 - 3000), note="the light, high behind the camera"))
-    sun.seg(g.duration(), ("KRP", cam))
-    a.object_light(sun)
+    light_behind(a, cam)
     return a
 
 
@@ -517,7 +524,7 @@ def approach():
              note="below the approach, the airliner coming in over the fields"),
         shot(7.05, liner, (0, 13, -48), ("KRA", liner), note="over the tail: the runway comes up ahead"),
         shot(7.5, field, (70, 4, -60), ("FCS", liner), size=430, most=14, note="beside the touchdown zone: flare and touchdown"),
-        shot(liner.duration() - 18.6, liner, (-45, 6, 25), ("FCS", liner), ("MSR", liner, -40, 14, -60), zoom=1.1,
+        shot(liner.duration() - 18.6, liner, (45, 6, 25), ("FCS", liner), ("MSR", liner, 40, 14, -60), zoom=1.1,
              note="alongside the roll-out, then behind as it turns off"),
     ])
     a.fixed_light((5000, 7000, -1000))
@@ -544,7 +551,7 @@ def mirror():
     field = ground(a, low.duration())
     cutting_camera(a, [
         shot(3.45, field, (25, 66, -1530), ("FCS", aim), size=600, of=low, most=24, note="ahead of the pair as it comes"),
-        shot(9.6, low, (-32, 4, 4), ("FCS", aim), note="alongside the pair"),
+        shot(9.6, low, (32, 4, 4), ("FCS", aim), note="alongside the pair, on its sunlit side"),
         shot(7, low, (5, 0.5, -20), ("KRA", high), note="from behind the lower jet's wing, up at the inverted one"),
         shot(6.9, low, (18, 10, 65), ("FCS", aim), size=260, of=low, note="ahead and above, the smoke boxes streaming behind"),
         shot(low.duration() - 26.95, low, (22, 5, -32), ("FCS", low), zoom=1.2,
@@ -648,9 +655,7 @@ def finale():
         shot(7.5, planes[5], (14, 5, -30), ("FCS", planes[5]), ("MSR", planes[5], 30, 2, 25), zoom=1.2,
              note="round the right-hand trainer as the six break"),
     ])
-    sun = a.add(Obj(pos=(-100 - 2000, alt + 25 + 6000, -1600 + 120 + 3000), note="the light, high behind the camera"))
-    sun.seg(n + 7.5, ("KRP", cam))
-    a.object_light(sun)
+    light_behind(a, cam, (-2000, 6000, -3000))
     return a
 
 
