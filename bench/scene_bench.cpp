@@ -125,6 +125,10 @@ void StartLibrary(int bits) {
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
+  // The math tables are built on their first use; an eye set here builds them, so that
+  // the frames counted are the steady ones a running program draws.
+  const DzPosAtt eye = {{0, 0, 0}, {0, 0, 0}};
+  DzSetEye(&eye);
 }
 
 // One frame as the show draws one, without the blit. Kept out of line so that a

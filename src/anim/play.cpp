@@ -303,19 +303,20 @@ void ArDrawFrameFrom(ArAnimation* animation, DzField* field, int camera) {
   projection.magX *= zoomX;
   projection.magY *= zoomY;
   DzSetProjection(&projection);
-  DzClearScreen();
   DzSetEye(&eye);
   DzSetLightPosition(&light);
   // The field lies at the world's origin. Its ground pictures are drawn at once over the
   // backdrop and the grid, under everything queued; its scenery is queued with the objects.
+  // The backdrop clears the screen itself: the eye decides which rows it paints whole.
   const DzPosAtt origin = {{0, 0, 0}, {0, 0, 0}};
   if (field) {
     DzColor ground, sky;
     DzFieldColours(&ground, &sky, field);
-    DzDrawBackdrop(ground, sky);
+    DzClearToBackdrop(ground, sky);
     DzDrawGroundGrid();
     DzDrawFieldGround(field, &origin);
   } else {
+    DzClearScreen();
     DzDrawGroundGrid();
   }
   ArDrawShadows(animation);

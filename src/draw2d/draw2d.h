@@ -29,6 +29,10 @@ void DzDrawLine2(DzPoint2 a, DzPoint2 b, DzColor color);
 void DzDrawDot2(DzPoint2 p, DzColor color);
 void DzDrawDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
 void DzDrawPolygon2(int count, const DzPoint2* vertices, DzColor color);
+// DzClearFrame, then DzDrawPolygon2 of a and of b: the same pixels, with the clear left out
+// of the rows that the two fills paint whole.
+void DzClearFrameUnder(int countA, const DzPoint2* a, DzColor colorA, int countB, const DzPoint2* b,
+                       DzColor colorB);
 void DzDrawBox2(DzPoint2 a, DzPoint2 b, DzColor color);
 // Marker kinds: a 5x5 box, a disc of radius 3, a 9x9 diagonal cross; others draw nothing.
 enum { DZ_MARKER_BOX = 0, DZ_MARKER_DISC = 1, DZ_MARKER_CROSS = 2 };
@@ -49,6 +53,10 @@ void DzDrawEllipse2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
 
 // --- public family: draw, then mirror to the image renderer and the hard copy -----------------------
 void DzClearScreen();
+// DzClearScreen, then DzPolygon2 of a and of b (a backdrop painted over the cleared screen):
+// the same pixels and mirror calls, the frame buffer cleared only where the fills leave rows.
+void DzClearScreenUnder(int countA, const DzPoint2* a, DzColor colorA, int countB, const DzPoint2* b,
+                        DzColor colorB);
 void DzLine2(DzPoint2 a, DzPoint2 b, DzColor color);
 void DzDot2(DzPoint2 p, DzColor color);
 void DzDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);

@@ -24,6 +24,14 @@ void DzClearScreen() {
   Mirror(&DzMirror2::clearScreen);
 }
 
+void DzClearScreenUnder(int countA, const DzPoint2* a, DzColor colorA, int countB, const DzPoint2* b,
+                        DzColor colorB) {
+  DzClearFrameUnder(countA, a, colorA, countB, b, colorB);
+  Mirror(&DzMirror2::clearScreen);
+  Mirror(&DzMirror2::polygon, countA, a, colorA);
+  Mirror(&DzMirror2::polygon, countB, b, colorB);
+}
+
 void DzLine2(DzPoint2 a, DzPoint2 b, DzColor color) {
   DzDrawLine2(a, b, color);
   Mirror(&DzMirror2::line, a, b, color);

@@ -72,15 +72,16 @@ void DzDrawDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
 // The clipped outline goes into a list sized by DzClipPolygonCapacity, the proven worst
 // case, so that no concave or self-crossing outline can overrun it. With two vertices,
 // one of them outside, clipping makes three or more and a thin sliver is filled.
-void DzDrawPolygon2(int count, const DzPoint2* vertices, DzColor color) {
+// Leaves the crossings to fill in the span table; false when there is nothing to fill
+// (the table is then empty).
+static bool TracePolygon(int count, const DzPoint2* vertices) {
   Area area = DrawingArea();
   DzFrameBuffer* fb = DzFrameBufferPtr();
   bool allInside = true;
   for (int k = 0; k < count && allInside; ++k) allInside = Inside(area, vertices[k]);
   if (allInside) {
     DzRasterPolygon(fb, count, vertices);
-    DzRasterFillSpans(fb, color);
-    return;
+    return true;
   }
   int capacity = DzClipPolygonCapacity(count);
   DzWorkMark mark;
@@ -88,15 +89,48 @@ void DzDrawPolygon2(int count, const DzPoint2* vertices, DzColor color) {
       capacity > 0 ? static_cast<DzPoint2*>(DzWorkMarkAlloc(&mark, size_t(capacity) * sizeof(DzPoint2))) : nullptr;
   if (!clipped) {
     if (capacity > 0) DzWorkRelease(mark);
-    return;
+    DzRasterResetSpans(fb);
+    return false;
   }
   DzPushScreenClip();
   int clippedCount;
-  if (DzClipPolygon2(&clippedCount, clipped, count, vertices)) {
+  const bool traced = DzClipPolygon2(&clippedCount, clipped, count, vertices);
+  if (traced)
     DzRasterPolygon(fb, clippedCount, clipped);
-    DzRasterFillSpans(fb, color);
-  }
+  else
+    DzRasterResetSpans(fb);
   DzPopClip();
+  DzWorkRelease(mark);
+  return traced;
+}
+
+void DzDrawPolygon2(int count, const DzPoint2* vertices, DzColor color) {
+  if (TracePolygon(count, vertices)) DzRasterFillSpans(DzFrameBufferPtr(), color);
+}
+
+// The first polygon's crossings are kept aside while the second is traced; rows that the
+// two fills paint whole need no clear, since the fills overwrite every pixel of them.
+// Without room for the copy, the plain clear and fills.
+void DzClearFrameUnder(int countA, const DzPoint2* a, DzColor colorA, int countB, const DzPoint2* b,
+                       DzColor colorB) {
+  const Area area = DrawingArea();
+  DzFrameBuffer* fb = DzFrameBufferPtr();
+  if (!fb || fb->valid != 1) return;
+  DzWorkMark mark;
+  DzSpanCopy first = {static_cast<int*>(DzWorkMarkAlloc(&mark, size_t(fb->height) * DZ_SPAN_INTS * sizeof(int))),
+                      0, -1};
+  if (!first.rows) {
+    DzWorkRelease(mark);
+    DzClearFrame();
+    DzDrawPolygon2(countA, a, colorA);
+    DzDrawPolygon2(countB, b, colorB);
+    return;
+  }
+  if (TracePolygon(countA, a)) DzRasterCopySpans(fb, &first);
+  const bool second = TracePolygon(countB, b);
+  DzRasterFillUncoveredRows(fb, &first, area.width, area.height, DzColor{0, 0, 0});
+  DzRasterFillCopy(fb, &first, colorA);
+  if (second) DzRasterFillSpans(fb, colorB);
   DzWorkRelease(mark);
 }
 

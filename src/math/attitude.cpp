@@ -34,6 +34,10 @@ void DzFramePoint(DzVector* out, const DzFrame* frame, const DzVector* in) {
   out->z += frame->position.z;
 }
 
+void DzFramePoints(DzVector* out, const DzFrame* frame, const DzVector* in, int count) {
+  for (int i = 0; i < count; ++i) DzFramePoint(&out[i], frame, &in[i]);
+}
+
 void DzWorldToBody(DzVector* out, const DzFrame* frame, const DzVector* in) {
   float x = in->x, y = in->y, z = in->z;
   float x1 = x * frame->cosHeading + z * frame->sinHeading;

@@ -109,6 +109,8 @@ void DzBodyToWorld(DzVector* out, const DzFrame* frame, const DzVector* in);
 void DzWorldToBody(DzVector* out, const DzFrame* frame, const DzVector* in);
 // A point of the frame's body into parent space: the rotation, then the frame's position.
 void DzFramePoint(DzVector* out, const DzFrame* frame, const DzVector* in);
+// DzFramePoint of each of count points; out and in do not overlap.
+void DzFramePoints(DzVector* out, const DzFrame* frame, const DzVector* in, int count);
 // Sets the frame's pose and refreshes its sines and cosines.
 void DzFrameFromPose(DzFrame* out, const DzPosAtt* pose);
 void DzFrameIdentity(DzFrame* out);

@@ -28,6 +28,9 @@ void DzSetThirdWorkArea(void* base, size_t size);
 void DzResetWorkAreas();
 // size bytes rounded up to 4, from the third, second or main area, the first with room.
 void* DzWorkAlloc(size_t size);
+// DzWorkAlloc, but the main area gives the block only when reserve bytes (rounded up to 4)
+// stay free in it after the block; null otherwise.
+void* DzWorkAllocLeaving(size_t size, size_t reserve);
 // size bytes from the main area only; *mark is the used count before, for DzWorkRelease.
 void* DzWorkMarkAlloc(DzWorkMark* mark, size_t size);
 // Gives back everything of the main area taken after the mark.

@@ -69,6 +69,16 @@ void* DzWorkAlloc(size_t size) {
   return nullptr;
 }
 
+void* DzWorkAllocLeaving(size_t size, size_t reserve) {
+  const size_t rounded = RoundUp4(size), kept = RoundUp4(reserve);
+  if (rounded < size || kept < reserve) return nullptr;
+  if (Fits(gAreas.third, rounded)) return Take(gAreas.third, rounded);
+  if (Fits(gAreas.second, rounded)) return Take(gAreas.second, rounded);
+  if (!Fits(gAreas.main, rounded)) return nullptr;
+  if (kept > gAreas.main.capacity - gAreas.main.used - rounded) return nullptr;
+  return Take(gAreas.main, rounded);
+}
+
 void* DzWorkMarkAlloc(DzWorkMark* mark, size_t size) {
   *mark = gAreas.main.used;
   size_t rounded = RoundUp4(size);

@@ -215,12 +215,9 @@ static inline void AddEdgeCrossings(DzFrameBuffer* fb, int x0, int y0, int x1, i
   }
 }
 
-void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
-  if (!fb || fb->valid != 1) return;
-  if (y0 == y1) return;
-  // Crossings added outside a reset-to-fill cycle of this table are not tracked.
-  if (fb->spans != book.table) book.table = nullptr;
-  TouchRows(fb, y0 + (y1 > y0 ? 1 : -1), y1);  // the start row gets no crossing
+// The crossings of the edge from (x0, y0) to (x1, y1), y0 != y1, into rows the caller has
+// touched.
+static inline void AddEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
   int dx = x1 - x0;
   int sy = Sign(y1 - y0);
   int m = y1 - y0 < 0 ? y0 - y1 : y1 - y0;
@@ -234,6 +231,16 @@ void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
     AddEdgeCrossings<false>(fb, x0, y0, x1, y1, dx, sy, m, adx);
 }
 
+void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
+  if (!fb || fb->valid != 1) return;
+  if (y0 == y1) return;
+  // Crossings added outside a reset-to-fill cycle of this table are not tracked.
+  if (fb->spans != book.table) book.table = nullptr;
+  TouchRows(fb, y0 + (y1 > y0 ? 1 : -1), y1);  // the start row gets no crossing
+  AddEdge(fb, x0, y0, x1, y1);
+}
+
+// The span rows are touched once for the whole outline: every crossing lies on them.
 int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices) {
   if (!fb || fb->valid != 1) return 1;
   DzRasterResetSpans(fb);
@@ -253,12 +260,13 @@ int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices) {
       fb->spanBottom = q.y;
     // A turning vertex (local top or bottom) is counted twice in its row: once here,
     // once by the edge that ends there.
-    if ((previous > 0 && d < 0) || (previous < 0 && d > 0)) AddCrossing(fb, p.y, p.x);
+    if ((previous > 0 && d < 0) || (previous < 0 && d > 0)) InsertCrossing(fb, p.y, p.x);
     previous = last = d;
     if (first == 0) first = d;
-    DzRasterEdge(fb, p.x, p.y, q.x, q.y);
+    AddEdge(fb, p.x, p.y, q.x, q.y);
   }
-  if ((first < 0 && last > 0) || (first > 0 && last < 0)) AddCrossing(fb, vertices[0].y, vertices[0].x);
+  if ((first < 0 && last > 0) || (first > 0 && last < 0)) InsertCrossing(fb, vertices[0].y, vertices[0].x);
+  TouchRows(fb, fb->spanTop, fb->spanBottom);
   return 0;
 }
 

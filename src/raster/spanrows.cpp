@@ -44,25 +44,34 @@ void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
 // Every column from x0 to x1 gets the value: the bytes that 32-bit stores of the doubled
 // value at even columns, with the odd ends stored alone, would leave; written eight pixels
 // to a 16-byte store, or with memset when both bytes of the pixel are equal (black is 0).
+// The last store of a run may overlap the one before it: both write the same bytes, so a
+// run of any length takes no store narrower than its width allows.
 // Inlined into the span fill, where most runs are a few pixels long.
 __attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
                                                              unsigned short value) {
   if (x1 < x0) return;
   unsigned char* p = row + 2 * size_t(x0);
-  size_t n = size_t(x1 - x0) + 1;
+  const size_t bytes = 2 * (size_t(x1 - x0) + 1);
   if ((value & 0xFF) == (value >> 8)) {
-    std::memset(p, value & 0xFF, 2 * n);
+    std::memset(p, value & 0xFF, bytes);
     return;
   }
+  const uint32_t two = value * 0x00010001u;
   const uint64_t four = value * 0x0001000100010001ull;
-  const uint64_t eight[2] = {four, four};
-  for (; n >= 8; n -= 8, p += 16) std::memcpy(p, eight, 16);
-  if (n >= 4) {
+  if (bytes >= 16) {
+    const uint64_t eight[2] = {four, four};
+    unsigned char* const last = p + bytes - 16;
+    for (; p < last; p += 16) std::memcpy(p, eight, 16);
+    std::memcpy(last, eight, 16);
+  } else if (bytes >= 8) {
     std::memcpy(p, &four, 8);
-    n -= 4;
-    p += 8;
+    std::memcpy(p + bytes - 8, &four, 8);
+  } else if (bytes >= 4) {
+    std::memcpy(p, &two, 4);
+    std::memcpy(p + bytes - 4, &two, 4);
+  } else {
+    std::memcpy(p, &value, 2);
   }
-  for (; n > 0; --n, p += 2) std::memcpy(p, &value, 2);
 }
 
 void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) { FillRow16(row, x0, x1, value); }
@@ -92,12 +101,13 @@ int DzRasterRect(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor colo
   return 0;
 }
 
-// Paints the crossing pairs of rows top..bottom with the row writer for the depth.
+// Paints the crossing pairs of rows top..bottom, row y's entry at table[(y - top) *
+// DZ_SPAN_INTS], with the row writer for the depth.
 template <typename Value, typename Writer>
-static void PaintSpans(DzFrameBuffer* fb, int top, int bottom, Value value, Writer write) {
+static void PaintSpans(DzFrameBuffer* fb, const int* table, int top, int bottom, Value value, Writer write) {
   int maxX = fb->width - 1;
   for (int y = top; y <= bottom; ++y) {
-    const int* entry = fb->spans + size_t(y) * DZ_SPAN_INTS;
+    const int* entry = table + size_t(y - top) * DZ_SPAN_INTS;
     int count = entry[0];
     // An odd last crossing has no partner and is ignored.
     for (int j = 1; j + 1 <= count; j += 2) {
@@ -108,17 +118,114 @@ static void PaintSpans(DzFrameBuffer* fb, int top, int bottom, Value value, Writ
   }
 }
 
+static int FillTable(DzFrameBuffer* fb, const int* table, int top, int bottom, DzColor color) {
+  // The row writers inlined into the loop over the pairs.
+  if (fb->bitsPerPixel < 16)
+    PaintSpans(fb, table, top, bottom, Index8(color),
+               [](unsigned char* row, int x0, int x1, unsigned char v) { DzRasterSpanRow8(row, x0, x1, v); });
+  else
+    PaintSpans(fb, table, top, bottom, Pixel16(color),
+               [](unsigned char* row, int x0, int x1, unsigned short v) { FillRow16(row, x0, x1, v); });
+  return 0;
+}
+
+// The rows of the traced shape that a fill paints: its span rows cut to the frame buffer.
+static void TracedRows(const DzFrameBuffer* fb, int* top, int* bottom) {
+  *top = fb->spanTop < 0 ? 0 : fb->spanTop;
+  *bottom = fb->spanBottom > fb->height - 1 ? fb->height - 1 : fb->spanBottom;
+}
+
 int DzRasterFillSpans(DzFrameBuffer* fb, DzColor color) {
   if (!fb || fb->valid != 1) return 1;
   if (fb->spanBottom < fb->spanTop) return 0;
-  int top = fb->spanTop < 0 ? 0 : fb->spanTop;
-  int bottom = fb->spanBottom > fb->height - 1 ? fb->height - 1 : fb->spanBottom;
-  // The row writers inlined into the loop over the pairs.
-  if (fb->bitsPerPixel < 16)
-    PaintSpans(fb, top, bottom, Index8(color),
-               [](unsigned char* row, int x0, int x1, unsigned char v) { DzRasterSpanRow8(row, x0, x1, v); });
-  else
-    PaintSpans(fb, top, bottom, Pixel16(color),
-               [](unsigned char* row, int x0, int x1, unsigned short v) { FillRow16(row, x0, x1, v); });
-  return 0;
+  int top, bottom;
+  TracedRows(fb, &top, &bottom);
+  return FillTable(fb, fb->spans + size_t(top) * DZ_SPAN_INTS, top, bottom, color);
+}
+
+void DzRasterCopySpans(const DzFrameBuffer* fb, DzSpanCopy* copy) {
+  copy->top = 0;
+  copy->bottom = -1;
+  if (!fb || fb->valid != 1 || fb->spanBottom < fb->spanTop) return;
+  TracedRows(fb, &copy->top, &copy->bottom);
+  if (copy->bottom < copy->top) return;
+  std::memcpy(copy->rows, fb->spans + size_t(copy->top) * DZ_SPAN_INTS,
+              size_t(copy->bottom - copy->top + 1) * DZ_SPAN_INTS * sizeof(int));
+}
+
+int DzRasterFillCopy(DzFrameBuffer* fb, const DzSpanCopy* copy, DzColor color) {
+  if (!fb || fb->valid != 1) return 1;
+  if (copy->bottom < copy->top) return 0;
+  return FillTable(fb, copy->rows, copy->top, copy->bottom, color);
+}
+
+namespace {
+
+// The painted runs of one row of a shape, in the order of their first column: the pairs of
+// its crossings cut to the frame buffer as the fill cuts them; runs that paint nothing are
+// passed over.
+struct RowRuns {
+  const int* entry;  // null: the shape has nothing on this row
+  int next;          // index of the next pair's first crossing
+  int maxX;
+
+  RowRuns(const int* table, int top, int bottom, int y, int maxColumn)
+      : entry(y >= top && y <= bottom ? table + size_t(y - top) * DZ_SPAN_INTS : nullptr), next(1), maxX(maxColumn) {}
+
+  // The next run's columns; false when there is none.
+  bool Take(int* x0, int* x1) {
+    if (!entry) return false;
+    for (; next + 1 <= entry[0]; next += 2) {
+      *x0 = entry[next] < 0 ? 0 : entry[next];
+      *x1 = entry[next + 1] > maxX ? maxX : entry[next + 1];
+      if (*x0 <= *x1) {
+        next += 2;
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+// Whether the runs of the two shapes on one row leave no column of 0..width-1 unpainted:
+// the runs taken in order of their first column, every one must begin at or before the first
+// column not yet painted.
+bool RowCovered(RowRuns a, RowRuns b, int width) {
+  int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+  bool hasA = a.Take(&a0, &a1), hasB = b.Take(&b0, &b1);
+  int painted = 0;  // columns 0..painted - 1 are painted
+  while (painted < width && (hasA || hasB)) {
+    int x0, x1;
+    if (hasA && (!hasB || a0 <= b0)) {
+      x0 = a0, x1 = a1;
+      hasA = a.Take(&a0, &a1);
+    } else {
+      x0 = b0, x1 = b1;
+      hasB = b.Take(&b0, &b1);
+    }
+    if (x0 > painted) return false;
+    if (x1 + 1 > painted) painted = x1 + 1;
+  }
+  return width > 0 && painted >= width;
+}
+
+}  // namespace
+
+void DzRasterFillUncoveredRows(DzFrameBuffer* fb, const DzSpanCopy* copy, int width, int height, DzColor color) {
+  if (!fb || fb->valid != 1) return;
+  int top = 0, bottom = -1;
+  if (fb->spanTop <= fb->spanBottom) TracedRows(fb, &top, &bottom);
+  const int* traced = fb->spans + size_t(top) * DZ_SPAN_INTS;
+  if (height > fb->height) height = fb->height;
+  // Runs of uncovered rows, each filled as one block.
+  int first = -1;
+  for (int y = 0; y <= height; ++y) {
+    const bool covered = y < height && RowCovered(RowRuns(copy->rows, copy->top, copy->bottom, y, fb->width - 1),
+                                                  RowRuns(traced, top, bottom, y, fb->width - 1), width);
+    if (!covered && y < height && first < 0) first = y;
+    if ((covered || y == height) && first >= 0) {
+      DzRasterRect(fb, 0, first, width - 1, y - 1, color);
+      first = -1;
+    }
+  }
 }

@@ -80,14 +80,13 @@ void DzHorizonLine(int segment[4]) {
   segment[3] = TruncCoord(centreY + d[1]);
 }
 
-void DzDrawBackdrop(DzColor ground, DzColor sky) {
+// With clear, the screen is cleared first (DzClearScreen), and the frame buffer's clear
+// is left out of the rows that the ground and sky paint whole.
+static void DrawBackdrop(DzColor ground, DzColor sky, bool clear) {
   const int pitch = DzGetEyeFrame()->attitude.pitch;
-  if (pitch > kSteepPitch) {
-    DzFillScreen(sky);
-    return;
-  }
-  if (pitch < -kSteepPitch) {
-    DzFillScreen(ground);
+  if (pitch > kSteepPitch || pitch < -kSteepPitch) {
+    if (clear) DzClearScreen();
+    DzFillScreen(pitch > 0 ? sky : ground);
     return;
   }
   const DzProjection* projection = DzGetProjection();
@@ -99,16 +98,25 @@ void DzDrawBackdrop(DzColor ground, DzColor sky) {
   DzHorizonLine(segment);
   DzPoint2 p0, p1;
   if (!DzClipLine2(&p0, &p1, {segment[0], segment[1]}, {segment[2], segment[3]})) {
+    if (clear) DzClearScreen();
     DzFillScreen(pitch <= 0 ? ground : sky);
   } else {
-    DzPoint2 path[6];
-    int count = BorderPath(p1, p0, window, path);
-    DzPolygon2(count, path, ground);
-    count = BorderPath(p0, p1, window, path);
-    DzPolygon2(count, path, sky);
+    DzPoint2 groundPath[6], skyPath[6];
+    const int groundCount = BorderPath(p1, p0, window, groundPath);
+    const int skyCount = BorderPath(p0, p1, window, skyPath);
+    if (clear) {
+      DzClearScreenUnder(groundCount, groundPath, ground, skyCount, skyPath, sky);
+    } else {
+      DzPolygon2(groundCount, groundPath, ground);
+      DzPolygon2(skyCount, skyPath, sky);
+    }
   }
   DzSetClipWindow(savedA, savedB);
 }
+
+void DzDrawBackdrop(DzColor ground, DzColor sky) { DrawBackdrop(ground, sky, false); }
+
+void DzClearToBackdrop(DzColor ground, DzColor sky) { DrawBackdrop(ground, sky, true); }
 
 // 20 km square, a line every 500 m, drawn at once.
 void DzDrawGroundGrid() {

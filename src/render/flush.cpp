@@ -33,7 +33,7 @@ void DrawPolygon(int count, const DzVector* vertices, int crossesNear, DzColor c
   if (!crossesNear || DzGetProjectionMode() == DZ_PROJ_ORTHO) {
     DzPoint2* pixels = static_cast<DzPoint2*>(DzWorkMarkAlloc(&mark, n * sizeof(DzPoint2)));
     if (!pixels) return;
-    for (int i = 0; i < count; ++i) DzProjectPoint(&pixels[i], &vertices[i]);
+    DzProjectPoints(pixels, count, vertices);
     DzDrawPolygon2(count, pixels, color);
     DzWorkRelease(mark);
     return;
@@ -44,7 +44,7 @@ void DrawPolygon(int count, const DzVector* vertices, int crossesNear, DzColor c
   DzPoint2* pixels = reinterpret_cast<DzPoint2*>(clipped + 2 * n);
   int clippedCount;
   DzClipPolygonNear(&clippedCount, clipped, count, vertices, DzGetProjection()->nearZ);
-  for (int i = 0; i < clippedCount; ++i) DzProjectPoint(&pixels[i], &clipped[i]);
+  DzProjectPoints(pixels, clippedCount, clipped);
   DzDrawPolygon2(clippedCount, pixels, color);
   DzWorkRelease(mark);
 }

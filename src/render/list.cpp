@@ -35,29 +35,15 @@ DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, false};
 // Work-area requests of queued primitives refused since the list was last emptied.
 int gDropped = 0;
 
-// True when the main area still has the flush's reserve free.
-bool KeepsReserve() {
-  DzWorkMark mark;
-  void* probe = DzWorkMarkAlloc(&mark, DZ_FLUSH_RESERVE);
-  DzWorkRelease(mark);
-  return probe != nullptr;
-}
-
 }  // namespace
 
 // The work areas hand out 4-byte units; a node holds pointers, so a block is padded
 // and its start moved up to the pointer alignment. Memory taken from the main area must
-// leave the flush reserve; if it does not, the block is given back (it was the last one
-// taken from the main area, so resetting the used count undoes it exactly).
+// leave the flush reserve.
 void* DzWorkAllocQueued(size_t size, size_t alignment) {
   const size_t pad = alignment > 4 ? alignment - 1 : 0;
   if (size > SIZE_MAX - pad - 3) return nullptr;
-  const size_t usedBefore = DzWorkUsed();
-  void* block = DzWorkAlloc(size + pad);
-  if (block && DzWorkUsed() != usedBefore && !KeepsReserve()) {
-    DzWorkRelease(usedBefore);
-    block = nullptr;
-  }
+  void* block = DzWorkAllocLeaving(size + pad, DZ_FLUSH_RESERVE);
   if (!block) {
     ++gDropped;
     return nullptr;

@@ -12,10 +12,10 @@ namespace {
 
 // Transforms count points into eye, and gives their average and bounding box.
 void PointsToEye(int count, const DzVector* points, DzVector* eye, DzVector* centre, DzVector box[2]) {
+  DzEyePoints(eye, count, points);
   DzVector sum = {0, 0, 0};
   for (int i = 0; i < count; ++i) {
-    const DzVector p = DzEyePoint(&points[i]);
-    eye[i] = p;
+    const DzVector p = eye[i];
     sum.x += p.x;
     sum.y += p.y;
     sum.z += p.z;

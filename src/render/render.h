@@ -61,6 +61,8 @@ int DzGetTransformDepth();
 // A model point in eye space (the model-to-eye frame's rotation, then its position), and a
 // model direction (rotation only).
 DzVector DzEyePoint(const DzVector* point);
+// DzEyePoint of each of count points.
+void DzEyePoints(DzVector* out, int count, const DzVector* points);
 DzVector DzEyeDirection(const DzVector* direction);
 
 // Switches of the optional consumers (hard copy, image renderer, scene capture).
@@ -89,6 +91,8 @@ void DzClipSegmentNear(DzVector out[2], const DzVector in[2], float nearZ);
 void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* in, float nearZ);
 // Eye space to pixels (the ortho distance for z in orthographic mode), truncated toward zero.
 void DzProjectPoint(DzPoint2* out, const DzVector* p);
+// DzProjectPoint of each of count points.
+void DzProjectPoints(DzPoint2* out, int count, const DzVector* p);
 // A world radius at depth z in pixels along the axis of the given magnification.
 int DzProjectRadius(float radius, float z, float magnification);
 
@@ -140,6 +144,9 @@ void DzFlushRenderList();
 void DzShadeColor(DzColor* out, DzColor base, const DzVector* point, const DzVector* normal);
 // Fills the drawing area with ground and sky, split at the current eye's horizon.
 void DzDrawBackdrop(DzColor ground, DzColor sky);
+// DzClearScreen, then DzDrawBackdrop: the same pixels, without clearing the rows that the
+// ground and sky paint whole.
+void DzClearToBackdrop(DzColor ground, DzColor sky);
 void DzFillScreen(DzColor color);
 // The horizon as a long screen segment x0, y0, x1, y1.
 void DzHorizonLine(int segment[4]);

@@ -204,6 +204,10 @@ DzVector DzEyePoint(const DzVector* point) {
   return out;
 }
 
+void DzEyePoints(DzVector* out, int count, const DzVector* points) {
+  DzFramePoints(out, &gState.modelToEye, points, count);
+}
+
 DzVector DzEyeDirection(const DzVector* direction) {
   DzVector out;
   DzBodyToWorld(&out, &gState.modelToEye, direction);

@@ -146,6 +146,9 @@ int DzTestBoxVisible(int* crossesNear, const DzVector box[2]) {
   for (int k = 0; k < 2; ++k) {
     const float z = box[k].z;
     ClassifyDepth(&outside, crossesNear, view, z);
+    // Once every plane has a corner inside it, the other depth's sides cannot change the
+    // decision (only its near test, for crossesNear, still counts).
+    if (!outside.Any()) continue;
     const float d = SideDepth(view, z, mode, orthoDistance);
     ClassifySides(&outside, view, box[0].x, box[0].y, d);
     ClassifySides(&outside, view, box[1].x, box[1].y, d);
@@ -194,11 +197,17 @@ void DzClipPolygonNear(int* outCount, DzVector* out, int count, const DzVector* 
 }
 
 // Truncation toward zero before the centre is added; y grows downward on the screen.
-void DzProjectPoint(DzPoint2* out, const DzVector* p) {
+void DzProjectPoints(DzPoint2* out, int count, const DzVector* p) {
   const DzProjection* projection = DzGetProjection();
-  const float z = DzGetProjectionMode() == DZ_PROJ_ORTHO ? DzGetOrthoDist() : p->z;
-  out->x = projection->centerX + TruncPixel(p->x / z * projection->magX);
-  out->y = projection->centerY - TruncPixel(p->y / z * projection->magY);
+  const bool ortho = DzGetProjectionMode() == DZ_PROJ_ORTHO;
+  const float orthoDistance = DzGetOrthoDist();
+  for (int i = 0; i < count; ++i) {
+    const float z = ortho ? orthoDistance : p[i].z;
+    out[i].x = projection->centerX + TruncPixel(p[i].x / z * projection->magX);
+    out[i].y = projection->centerY - TruncPixel(p[i].y / z * projection->magY);
+  }
 }
+
+void DzProjectPoint(DzPoint2* out, const DzVector* p) { DzProjectPoints(out, 1, p); }
 
 int DzProjectRadius(float radius, float z, float magnification) { return TruncPixel(radius / z * magnification); }

@@ -247,6 +247,38 @@ TEST_F(Draw, PublicFamilyDrawsIntoTheFrameBuffer) {
   EXPECT_EQ(LitPixels(fb), RowOrder({Rect(0, 5, 10, 5), Rect(30, 30, 31, 31), Rect(40, 40, 41, 41)}));
 }
 
+// Two rectangles over a white frame, the upper one's bottom row shared with the lower
+// one's top row. The filler paints only the first pixel of a rectangle's top row when its
+// outline starts at the top left and runs clockwise (the turn at the start is counted with
+// the edge that ends there): row 0 is left white by both fills and must come out cleared,
+// every other row is painted whole and keeps no trace of a clear.
+TEST_F(Draw, ClearUnderTwoPolygonsClearsOnlyTheRowsTheyLeave) {
+  const DzColor white = {255, 255, 255}, upper = {200, 16, 64}, lower = {8, 96, 240};
+  const DzPoint2 a[] = {{0, 0}, {kWidth - 1, 0}, {kWidth - 1, 70}, {0, 70}};
+  const DzPoint2 b[] = {{0, 70}, {kWidth - 1, 70}, {kWidth - 1, kHeight - 1}, {0, kHeight - 1}};
+  for (int bits : {16, 8}) {
+    DzFrameBuffer* frame = BindHeadless(kWidth, kHeight, bits);
+    DzRasterRect(frame, 0, 0, frame->width - 1, frame->height - 1, white);
+    DzClearFrameUnder(4, a, upper, 4, b, lower);
+    const unsigned want[] = {ColorValue(frame, {0, 0, 0}), ColorValue(frame, upper), ColorValue(frame, lower),
+                             ColorValue(frame, white)};
+    auto wanted = [&](int x, int y) {
+      if (x >= kWidth) return want[3];  // beyond the drawing area: untouched
+      if (y == 0) return x == 0 ? want[1] : want[0];
+      if (y == 70 && x == 0) return want[2];  // the lower one's top row: its first pixel
+      return y <= 70 ? want[1] : want[2];
+    };
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < frame->width; ++x)
+        if (PixelValue(frame, x, y) != wanted(x, y) && ++wrong <= 5)
+          ADD_FAILURE() << bits << " bits: pixel (" << x << ", " << y << ") is " << PixelValue(frame, x, y)
+                        << ", wanted " << wanted(x, y);
+    EXPECT_EQ(wrong, 0) << bits << " bits";
+  }
+  BindHeadless(kWidth, kHeight, 16);  // the fixture's frame buffer again
+}
+
 // --- mirrors ---------------------------------------------------------------------------------------------
 // Two recording outputs: the family draws first, then calls the image renderer's entry
 // and then the hard copy's, with the caller's unclipped coordinates; an inactive output

@@ -293,6 +293,10 @@ const SpanCase kSpanCases[] = {
     {"odd to even", 3, 10},     {"odd to odd", 1, 7},         {"even to even", 0, 12},
     {"two columns", 6, 7},      {"odd pair", 7, 8},           {"long", 1, 29},
     {"empty", 9, 8},            {"from column 0", 0, 0},
+    // the widths at which the 16-bit writer's stores change size (4, 8, 16 bytes) and
+    // where its last store overlaps the one before
+    {"three columns", 3, 5},    {"four columns", 4, 7},      {"eight columns", 8, 15},
+    {"nine columns", 1, 9},     {"sixteen columns", 2, 17},  {"seventeen columns", 3, 19},
 };
 
 TEST(SpanRows, EightBitWritesExactlyTheColumns) {

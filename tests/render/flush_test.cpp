@@ -1,6 +1,7 @@
 // The flush (what each queued node becomes on the screen), the lit colour of shaded
 // polygons, shadows, and the sky/ground backdrop; ends with a picture of a whole frame
 // written as PNG for a person to look at.
+#include <algorithm>
 #include <vector>
 
 #include "pipeline_fixture.h"
@@ -62,6 +63,46 @@ TEST_F(BackdropTest, SplitsTheScreenAtTheHorizon) {
     DzGetClipWindow(&a, &b);
     EXPECT_TRUE(a.x == 1 && a.y == 2 && b.x == 300 && b.y == 200) << c.name << ": clip window not restored";
   }
+}
+
+// The backdrop that clears the screen itself leaves every pixel as a clear followed by the
+// backdrop does, over a frame that still holds an earlier picture (so that a clear left out
+// of a row the fills do not paint whole would show): horizons at every eighth of a turn of
+// bank and a few pitches, off the screen, steep, and banks that put the horizon through
+// the corners.
+TEST_F(BackdropTest, ClearingToTheBackdropPaintsWhatAClearAndTheBackdropPaint) {
+  const DzColor earlier = {250, 250, 10};
+  const int pitches[] = {-15000, -0x1800, -2900, -600, 0, 1, 600, 2900, 0x1800, 15000};
+  const size_t rowBytes = 640 * 2;
+  auto frame = [&] {
+    std::vector<unsigned char> bytes;
+    for (int y = 0; y < 480; ++y) bytes.insert(bytes.end(), fb_->rows[y], fb_->rows[y] + rowBytes);
+    return bytes;
+  };
+  int leavingCleared = 0;  // horizons whose fills leave pixels of the clear
+  for (int pitch : pitches) {
+    for (int bank = 0; bank < 0x10000; bank += 0x1000 + 37) {
+      SetEye({{0, 0, 0}, {0, pitch, bank}});
+      DzBox2({0, 0}, {639, 479}, earlier);
+      DzClearScreen();
+      DzDrawBackdrop(kGround, kSky);
+      const std::vector<unsigned char> plain = frame();
+      bool anyBlack = false;
+      for (size_t i = 0; i < plain.size() && !anyBlack; i += 2) anyBlack = plain[i] == 0 && plain[i + 1] == 0;
+      leavingCleared += anyBlack;
+      DzBox2({0, 0}, {639, 479}, earlier);
+      DzClearToBackdrop(kGround, kSky);
+      const std::vector<unsigned char> cleared = frame();
+      const auto differ = std::mismatch(plain.begin(), plain.end(), cleared.begin());
+      if (differ.first != plain.end()) {
+        const size_t at = size_t(differ.first - plain.begin()) / 2;
+        ADD_FAILURE() << "pitch " << pitch << ", bank " << bank << ": pixel (" << at % 640 << ", " << at / 640
+                      << ") differs from what a clear and the backdrop leave";
+        return;
+      }
+    }
+  }
+  EXPECT_GT(leavingCleared, 0) << "no horizon left a pixel to the clear";
 }
 
 TEST_F(BackdropTest, HorizonSegment) {

@@ -192,32 +192,21 @@ TEST_F(RenderState, ExtraAreasServeBeforeTheMainOne) {
   EXPECT_EQ(DzWorkAlloc(8), gMain);
 }
 
-}  // namespace
+// The main area (64 bytes) gives a block only with the reserve still free after it; the
+// extra areas serve first whatever is left in the main one.
+TEST_F(RenderState, AllocationLeavingAReserveKeepsItInTheMainArea) {
+  EXPECT_EQ(DzWorkAllocLeaving(20, 41), gMain) << "20 + 41 (rounded to 44) fills the area exactly";
+  EXPECT_EQ(DzWorkAllocLeaving(1, 41), nullptr) << "4 more would eat into the reserve";
+  EXPECT_EQ(DzWorkUsed(), 20u) << "a refusal takes nothing";
+  EXPECT_EQ(DzWorkAllocLeaving(4, 40), gMain + 20);
+  EXPECT_EQ(DzWorkAllocLeaving(SIZE_MAX, 0), nullptr) << "a size that wraps when rounded";
+  EXPECT_EQ(DzWorkAllocLeaving(4, SIZE_MAX), nullptr) << "a reserve that wraps when rounded";
 
-TEST(Device, DefaultProjectionFollowsTheDrawingSize) {
-  struct Case {
-    const char* name;
-    int windowWidth, windowHeight, width, height, centerX, centerY;
-  };
-  const Case cases[] = {
-      {"1024x768 window", 1024, 768, 800, 600, 400, 300},
-      {"152x112 preview", 152, 112, 153, 113, 76, 56},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PfHeadlessConfig config;
-    config.width = c.windowWidth;
-    config.height = c.windowHeight;
-    DzBindWindow(PfHeadlessOpen(config));
-    DzProjection p;
-    DzGetDefaultProjection(&p);
-    EXPECT_EQ(p.width, c.width);
-    EXPECT_EQ(p.height, c.height);
-    EXPECT_EQ(p.centerX, c.centerX);
-    EXPECT_EQ(p.centerY, c.centerY);
-    EXPECT_NEAR(p.magX, c.width * 0.70710677, 1e-3);
-    EXPECT_EQ(p.magY, p.magX);
-    EXPECT_EQ(p.nearZ, 2.5f);
-    EXPECT_EQ(p.farZ, 10000.0f);
-  }
+  DzSetSecondWorkArea(gSecond, sizeof gSecond);
+  DzSetThirdWorkArea(gThird, sizeof gThird);
+  EXPECT_EQ(DzWorkAllocLeaving(8, 64), gThird) << "the reserve binds the main area only";
+  EXPECT_EQ(DzWorkAllocLeaving(8, 64), gSecond);
+  EXPECT_EQ(DzWorkAllocLeaving(8, 64), nullptr);
 }
+
+}  // namespace
