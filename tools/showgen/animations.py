@@ -36,8 +36,9 @@ import math
 
 import articulated
 from articulated import spin_keys
+import scenery
 from mpa import Animation, Obj, Smoke, deg, look
-from sim import Simulation, rotate, sub
+from sim import Simulation, add, rotate, sub
 
 WHITE = (245, 245, 245)
 
@@ -334,20 +335,91 @@ def heart():
     return a
 
 
+# Shots last whole multiples of this, whole in ticks (0.03 s) and in 50 ms frames, so that
+# every cut between them falls on a tick that a frame falls on.
+BEAT = 0.15
+# The tower's cab (the airfield's tower stands at x 230, z 230), where a camera stands.
+TOWER_CAB = (230, 26, 230)
+
+
+def ground(anim, seconds):
+    """A still, unturned virtual object at the origin: a camera placed relative to it
+    stands at a world point."""
+    return anim.add(Obj(note="the origin, for cameras standing on the ground")).seg(seconds, ("FWD", 0))
+
+
+def shot(seconds, node, offset, turn, move=None, zoom=1.0, size=None, of=None, most=8.0, note=None):
+    """One shot for cutting_camera: seconds long (rounded to a whole number of beats); a
+    cut to offset in node's frame, then move (by default keeping that place on node);
+    turn FCS or KRA on the object it looks at; zoom held, or keys that keep an aircraft
+    (of, by default the one it looks at) about size pixels long (up to most)."""
+    return dict(seconds=round(seconds / BEAT) * BEAT, node=node, offset=offset, turn=turn, move=move, zoom=zoom,
+                size=size, of=of or turn[1], most=most, note=note)
+
+
+def cutting_camera(anim, shots):
+    """A camera cut like a film, shot after shot (see shot): each opens with a cut to its
+    offset in its node's frame (a world point when the node is the ground), then keeps
+    that place on the node for the rest of the shot, or makes its move (a swing, say).
+    The turn is FCS (the camera looks at an object) or KRA (a ride: the camera keeps the
+    attitude it has a tick after the cut, looking at the object, as the object turns).
+    Adds the camera with its zoom keys and returns it."""
+    clock = Simulation(anim).clock
+    cam, zooms, t0 = None, [], 0.0
+    for s in shots:
+        node, turn = s["node"], s["turn"]
+        # Where the cut lands, a tick after it starts (the first shot starts there).
+        landing = t0 + clock if cam else 0.0
+        p, att = Simulation(anim).pose(node.index, landing)
+        where = tuple(round(p[c] + rotate(att, s["offset"])[c], 2) for c in range(3))
+        if cam:
+            cut(anim, cam, where)
+        else:
+            cam = anim.add(Obj(pos=where, note="the camera, cutting between shots"))
+        hold = round(t0 + s["seconds"] - landing, 2)
+        move = s["move"] or ("KRP", node)
+        if turn[0] == "KRA":
+            cam.seg(clock, ("KRP", node), ("FCS", turn[1]), note=s["note"])
+            cam.seg(round(hold - clock, 2), move, turn)
+        else:
+            cam.seg(hold, move, turn, note=s["note"])
+        # The frame at a cut still shows the shot before it, at that shot's zoom.
+        t1 = round(t0 + s["seconds"], 2)
+        if s["size"]:
+            n = max(1, int((t1 - landing) / 3))
+            zooms += framing(anim, s["of"], cam, [round(landing + (t1 - landing) * k / n, 2) for k in range(n + 1)],
+                             s["size"], most=s["most"])
+        else:
+            zooms += [(round(landing, 2), s["zoom"], s["zoom"]), (t1, s["zoom"], s["zoom"])]
+        t0 = t1
+    anim.riding_camera(cam, zooms=zooms)
+    return cam
+
+
+def light_behind(anim, cam, offset=(-1500, 4000, -3000)):
+    """A light riding with the camera at offset in its frame (by default high behind it
+    and to its left), so that the side of the aircraft it looks at is the lit one."""
+    p, att = Simulation(anim).pose(cam.index, 0.0)
+    at = rotate(att, offset)
+    sun = anim.add(Obj(pos=tuple(round(p[c] + at[c], 1) for c in range(3)), note="the light, high behind the camera"))
+    sun.seg(cam.duration(), ("KRP", cam))
+    anim.object_light(sun)
+
+
 def bomb_burst():
     a = Animation("Bomb burst")
     colours = [(250, 250, 250), (240, 30, 30), (40, 90, 250), (250, 220, 20), (30, 210, 70)]
     speed = 150
-    lead = a.add(Obj("jet.srf", pos=(0, 60, -speed * 3), note="leader"))
+    lead = a.add(Obj("jet_team.srf", pos=(0, 60, -speed * 3), note="leader"))
     lead.seg(3, ("FWD", speed), note="low past the crowd")
     lead.seg(2.5, ("FWD", speed), ("PYR", deg(90), 0, 0), note="pulls up into the vertical")
     lead.seg(2.5, ("ACC", speed, 115), note="climbing together")
-    # The break: each jet rolls to its own direction, then pulls over the top.
     burst = [0, 55, -55, 110, -110]
     slots = [(-14, -2, -12), (14, -2, -12), (-28, -4, -24), (28, -4, -24)]
     jets = [lead]
     for k, (dx, dy, dz) in enumerate(slots):
-        w = a.add(Obj("jet.srf", pos=(dx * 1.6, 60 + dy - 4, -speed * 3 + dz * 1.6 - 12), note="wingman %d" % (k + 1)))
+        w = a.add(Obj("jet_team.srf", pos=(dx * 1.6, 60 + dy - 4, -speed * 3 + dz * 1.6 - 12),
+                      note="wingman %d" % (k + 1)))
         w.seg(2.5, ("MSR", lead, dx, dy, dz), ("KRA", lead), note="closes into the arrowhead")
         w.seg(lead.duration() - 2.5, ("KRP", lead), ("KRA", lead))
         jets.append(w)
@@ -361,12 +433,14 @@ def bomb_burst():
         j.seg(9, ("FWD", 150))
         j.smoking(Smoke(Smoke.RIBBON, colours[k], max_age=26, width=3, max_width=15, growth=1.5, offset=(0, 0, -8),
                         intervals=[(3, 23)], lod=(1, 120, 3, 400, 4)))
-    centre = a.add(Obj(pos=lead.pos, note="what the camera looks at: the leader, then the middle of the burst"))
-    centre.seg(8.5, ("KRP", lead))
-    centre.seg(4, ("MTS", 0, 0, -30))
-    centre.seg(18, ("MTS", 0, -400, -30))
-    a.fixed_camera(centre, (140, 2, -420), zooms=[(0, 1.0, 1.0), (2, 1.0, 1.0), (3.5, 1.5, 1.5), (6.5, 1.6, 1.6),
-                                                  (9, 1.1, 1.1), (13, 0.75, 0.75), (29, 0.7, 0.7)])
+    g = ground(a, lead.duration())
+    cutting_camera(a, [
+        shot(3.45, g, (45, 12, -60), ("FCS", lead), size=320, most=10, note="from the crowd line, the five come low"),
+        shot(5, lead, (-45, -30, 20), ("FCS", lead), zoom=1.4, note="below them as they pull up"),
+        shot(6, lead, (0, -40, 30), ("FCS", lead), zoom=1.4, note="under the leader: the burst opens round it"),
+        shot(lead.duration() - 14.45, lead, (25, 8, 80), ("FCS", lead), ("MSR", lead, -35, 4, 40), size=320,
+             note="ahead of the leader, swinging round it, the flower of smoke behind it"),
+    ])
     a.fixed_light((1000, 7000, -6000))
     return a
 
@@ -376,33 +450,31 @@ def thermal():
     speed, climb, bank = 25.0, 2.0, deg(32)
     turn = 120 / 8.0  # degrees per second
     g = a.add(Obj("glider.srf", pos=(-160, 240, -260), att=(deg(-70), deg(-2), 0), note="glider"))
-    g.seg(5, ("ACC", 20, speed), ("HPB", 0, deg(2), 0), note="glides into the thermal")
+    g.seg(4, ("ACC", 20, speed), ("HPB", 0, deg(2), 0), note="glides into the thermal")
     g.seg(2, ("FWD", speed), ("HPB", deg(turn * 1), 0, bank), note="rolls into the turn")
-    circling = 34
+    circling = 22
     g.seg(circling, ("PRC", 0, climb, speed), ("HPB", deg(turn * circling), 0, 0), note="circling up")
     g.seg(2, ("PRC", 0, climb / 2, speed), ("HPB", deg(turn * 1), 0, -bank), note="rolls out")
-    g.seg(4, ("ACC", speed, 30), note="and glides away")
+    g.seg(6, ("ACC", speed, 30), note="and glides away")
     # The middle of the circles, rising with the glider: found by averaging a whole turn.
     sim = Simulation(a)
-    start = 7.0
+    start = 6.0
     ring = [sim.pose(g.index, start + k * 0.1)[0] for k in range(int(360 / turn / 0.1))]
     middle = tuple(sum(p[c] for p in ring) / len(ring) for c in range(3))
     core = a.add(Obj(pos=(middle[0], middle[1] - climb * 360 / turn / 2, middle[2]),
                      note="the core of the thermal, rising with the glider and turning slowly the other way"))
     core.seg(start, ("FWD", 0))
-    core.seg(circling + 2, ("PRC", 0, climb, 0), ("HPB", deg(-110), 0, 0))
+    core.seg(circling + 2, ("PRC", 0, climb, 0), ("HPB", deg(-80), 0, 0))
     core.seg(6, ("FWD", 0))
-    x, y, z = g.pos
-    cam = a.add(Obj(pos=(x + 20, y + 16, z - 45), note="the camera: behind the glider, then orbiting the core"))
-    cam.seg(4, ("PRL", g), ("FCS", g))
-    cam.seg(6, ("MSR", core, 0, 40, -140), ("FCS", g), note="takes its place just outside the circles")
-    cam.seg(circling - 1, ("KRP", core), ("FCS", g), note="orbits the thermal the other way; the glider passes close")
-    cam.seg(6, ("MSR", core, 180, 60, -150), ("FCS", g), note="watches it leave")
-    sun = a.add(Obj(pos=(x + 20 - 1500, y + 16 + 4000, z - 45 - 3000), note="the light, high behind the camera"))
-    sun.seg(g.duration(), ("KRP", cam))
-    a.riding_camera(cam, zooms=[(0, 1.0, 1.0), (4, 1.0, 1.0)] + framing(a, g, cam, [7 + 3 * k for k in range(14)], 170,
-                                                                      most=2.6))
-    a.object_light(sun)
+    air = ground(a, g.duration())
+    cam = cutting_camera(a, [
+        shot(5, g, (-22, 4, 26), ("FCS", g), zoom=1.6, note="ahead and to the side as it glides in"),
+        shot(9, core, (0, 30, -125), ("FCS", g), size=470, most=8, note="just outside the circles, orbiting the other way"),
+        shot(12, g, (0, 7, -16), ("KRA", g), note="a ride over the tail: the fields turn below"),
+        shot(g.duration() - 26, air, (100, 290, -200), ("FCS", g), size=480, most=10,
+             note="on its way out: it rolls out and passes"),
+    ])
+    light_behind(a, cam)
     return a
 
 
@@ -412,19 +484,24 @@ def helicopter():
     h.seg(2.5, ("FWD", 0), note="on the pad")
     h.seg(4.5, ("MTL", 0, 14, 0), note="lifts off")
     h.seg(1, ("FWD", 0), note="hovers")
-    h.seg(5, ("FWD", 0), ("HPB", deg(180), 0, 0), note="turns on the spot")
-    h.seg(4, ("MTS", -16, 4, 0), note="side-steps to the left")
+    h.seg(4, ("FWD", 0), ("HPB", deg(180), 0, 0), note="turns on the spot")
+    h.seg(3, ("MTS", -16, 4, 0), note="side-steps to the left")
     h.seg(2, ("FWD", 0), ("HPB", 0, deg(-10), 0), note="dips the nose")
     h.seg(4, ("PRC", 0, 3, 18), ("HPB", 0, deg(3), 0), note="gathers speed")
     h.seg(4, ("PRC", 0, 6, 40), ("HPB", 0, deg(2), 0), note="climbs out across the field")
     h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(-28)), note="banks to the right")
-    h.seg(11, ("PRC", 0, 3, 42), ("HPB", deg(-150), 0, 0), note="and turns back round the field")
+    h.seg(7, ("PRC", 0, 3, 42), ("HPB", deg(-110), 0, 0), note="and turns back round the field")
     h.seg(2, ("PRC", 0, 3, 42), ("HPB", deg(-6), 0, deg(28)))
-    h.seg(2, ("PRC", 0, 3, 42))
     h.states = spin_keys(h.duration())
-    cam = (-26, 30, 32)
-    zooms = [(0, 1.5, 1.5), (11, 1.5, 1.5)] + framing(a, h, cam, [17, 20, 23, 26, 29, 32, 35, 38, 41, 44], 200, least=1.5)
-    a.fixed_camera(h, cam, zooms=zooms)
+    pad = ground(a, h.duration())
+    # The tower stands with the airfield, moved east for this animation.
+    tower = add(TOWER_CAB, scenery.AIRFIELD_OFFSET["zero_a9.mpa"])
+    cutting_camera(a, [
+        shot(11.1, pad, (-30, 9, 36), ("FCS", h), zoom=1.5, note="by the pad: lift-off, hover, a turn on the spot"),
+        shot(6.9, pad, (-45, 10, -25), ("FCS", h), size=320, note="low beside it as it side-steps and dips its nose"),
+        shot(6, pad, tower, ("FCS", h), size=340, most=24, note="from the tower, a long lens, as it climbs out"),
+        shot(h.duration() - 24, h, (20, 6, -30), ("FCS", h), zoom=1.2, note="behind it as it turns back round the field"),
+    ])
     a.fixed_light((-250, 500, 350))
     return a
 
@@ -433,58 +510,53 @@ def approach():
     a = Animation("Approach")
     glide = deg(-3)
     liner = a.add(Obj("airliner.dyn", pos=(0, 0, 0), att=(0, glide, 0), note="airliner on the glide slope"))
-    liner.states = [(2, 0), (9, 1)]  # gear and flaps come down in the first seconds
-    liner.seg(22, ("ACC", 78, 72), note="down the glide slope")
+    liner.states = [(1, 0), (6, 1)]  # gear and flaps come down in the first seconds
+    liner.seg(12, ("ACC", 78, 72), note="down the glide slope")
     liner.seg(6, ("ACC", 72, 64), ("HPB", 0, -glide, 0), note="flare: the descent dies away")
     liner.seg(11, ("ACC", 64, 15), note="touchdown and roll-out")
-    liner.seg(7, ("ACC", 15, 8), ("HPB", deg(-90), 0, 0), note="turns off the runway")
-    liner.seg(4, ("ACC", 8, 0), note="stops")
+    liner.seg(5, ("ACC", 15, 8), ("HPB", deg(-90), 0, 0), note="turns off the runway")
+    liner.seg(2, ("ACC", 8, 0), note="stops")
     # Placed so that the wheels reach the runway at the end of the flare.
-    placed(a, liner, 28, (0, 3.1, 0))
-    # A camera ship flies alongside down the slope, then slows and lets the airliner land
-    # ahead of it; the camera itself turns to keep the airliner in view.
-    x, y, z = liner.pos
-    dolly = a.add(Obj(pos=(x + 70, y + 14, z + 90), att=liner.att, note="the camera ship"))
-    dolly.seg(20, ("MTR", liner, 55, 8, 35), note="drifts back along the airliner's side")
-    dolly.seg(10, ("ACC", 72, 0), note="slows to a stop beside the runway")
-    dolly.seg(20, ("FWD", 0))
-    cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the airliner"))
-    cam.seg(liner.duration(), ("KRP", dolly), ("FCS", liner))
-    zooms = [(0, 1.0, 1.0), (26, 1.0, 1.0)] + framing(a, liner, cam, [29, 32, 35, 38, 41, 44, 47, 50], 260, least=1.0)
-    a.riding_camera(cam, zooms=zooms)
+    placed(a, liner, 18, (0, 3.1, 0))
+    field = ground(a, liner.duration())
+    cutting_camera(a, [
+        shot(4.05, field, (90, 25, -850), ("FCS", liner), size=300, most=12,
+             note="below the approach, the airliner coming in over the fields"),
+        shot(7.05, liner, (0, 13, -48), ("KRA", liner), note="over the tail: the runway comes up ahead"),
+        shot(7.5, field, (70, 4, -60), ("FCS", liner), size=430, most=14, note="beside the touchdown zone: flare and touchdown"),
+        shot(liner.duration() - 18.6, liner, (45, 6, 25), ("FCS", liner), ("MSR", liner, 40, 14, -60), zoom=1.1,
+             note="alongside the roll-out, then behind as it turns off"),
+    ])
     a.fixed_light((5000, 7000, -1000))
     return a
 
 
 def mirror():
     a = Animation("Mirror")
-    speed = 130
-    low = a.add(Obj("jet.srf", pos=(0, 70, -2000), note="the lower jet"))
-    low.seg(30, ("FWD", speed))
+    speed, level = 130, 27
+    low = a.add(Obj("jet_black.srf", pos=(0, 70, -2000), note="the lower jet"))
+    low.seg(level, ("FWD", speed))
     low.seg(7, ("FWD", speed), ("HPB", deg(30), deg(6), deg(55)), note="the break: turns away to the left")
-    high = a.add(Obj("jet.srf", pos=(0, 78, -2000), att=(0, 0, deg(180)), note="the upper jet, inverted"))
-    high.seg(30, ("PRL", low), ("KRA", low))
+    high = a.add(Obj("jet_black.srf", pos=(0, 78, -2000), att=(0, 0, deg(180)), note="the upper jet, inverted"))
+    high.seg(level, ("PRL", low), ("KRA", low))
     high.seg(2, ("FWD", speed), ("PYR", 0, 0, deg(180)), note="rolls upright")
     high.seg(5, ("FWD", speed), ("HPB", deg(-15), deg(25), deg(-35)), note="and pulls up to the right")
     box = lambda colour: Smoke(Smoke.BOX, colour, max_age=3, width=1, max_width=4, growth=1.5, offset=(0, 0, -8),
-                               intervals=[(1, 37)], lod=(2, 80, 3, 300, 4))
+                               intervals=[(1, level + 7)], lod=(2, 80, 3, 300, 4))
     low.smoking(box((80, 150, 255)))
     high.smoking(box((255, 80, 80)))
-    # A camera ship flying the same line more slowly: the pair overtakes it, then it
-    # speeds up and draws alongside.
-    dolly = a.add(Obj(pos=(34, 80, -1680), note="the camera ship"))
-    dolly.seg(8, ("FWD", 90))
-    dolly.seg(6, ("ACC", 90, 145))
-    dolly.seg(7, ("ACC", 145, 130))
-    dolly.seg(3, ("FWD", 130))
-    dolly.seg(8, ("ACC", 130, 142), note="draws level and moves ahead")
-    dolly.seg(5, ("ACC", 142, 110), note="and lets the pair go")
-    cam = a.add(Obj(pos=dolly.pos, note="the camera, on the ship, turned to the pair"))
     aim = a.add(Obj(pos=(0, 74, -2000), note="between the two jets"))
-    aim.seg(30, ("PRL", low))
+    aim.seg(level, ("PRL", low))
     aim.seg(7, ("FWD", speed * 0.8), note="carries on along the line as the jets split")
-    cam.seg(37, ("KRP", dolly), ("FCS", aim))
-    a.riding_camera(cam)
+    field = ground(a, low.duration())
+    cutting_camera(a, [
+        shot(3.45, field, (25, 66, -1530), ("FCS", aim), size=600, of=low, most=24, note="ahead of the pair as it comes"),
+        shot(9.6, low, (32, 4, 4), ("FCS", aim), note="alongside the pair, on its sunlit side"),
+        shot(7, low, (5, 0.5, -20), ("KRA", high), note="from behind the lower jet's wing, up at the inverted one"),
+        shot(6.9, low, (18, 10, 65), ("FCS", aim), size=260, of=low, note="ahead and above, the smoke boxes streaming behind"),
+        shot(low.duration() - 26.95, low, (22, 5, -32), ("FCS", low), zoom=1.2,
+             note="with the lower jet as it breaks away to the left"),
+    ])
     a.fixed_light((3000, 8000, -3000))
     return a
 
@@ -493,47 +565,40 @@ def circuit():
     a = Animation("Circuit")
     speed, alt = 60, 150
 
-    def lap(t, laps):
+    def lap(t):
         # Downwind, base, upwind and crosswind legs with level 90-degree turns between.
-        for _ in range(laps):
-            for length in (4, 2, 4, 2):
-                t.seg(length, ("FWD", speed))
-                t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(30)))
-                t.seg(2.4, ("FWD", speed), ("HPB", deg(72), 0, 0))
-                t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(-30)))
+        for length in (3, 1.5, 3, 1.5):
+            t.seg(length, ("FWD", speed))
+            t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(30)))
+            t.seg(2.4, ("FWD", speed), ("HPB", deg(72), 0, 0))
+            t.seg(0.8, ("FWD", speed), ("HPB", deg(9), 0, deg(-30)))
     start = (-150, alt, -200)
     first = a.add(Obj("trainer.dyn", pos=start, att=(deg(-90), 0, 0), note="the first trainer, on the downwind leg"))
-    lap(first, 2)
+    lap(first)
+    first.seg(12, ("FWD", speed), note="the downwind leg again")
     first.states = spin_keys(first.duration())
     first.smoking(Smoke(Smoke.LINE | Smoke.EDGES, (255, 200, 60), max_age=30, width=3, max_width=9, growth=0.4,
                         offset=(0, 0, -4.5), intervals=[(0, 60)], lod=(1, 150, 2, 600, 4)))
     # The second trainer joins from above and behind, reaching the start of the downwind
     # leg three and a half seconds after the first one's second pass there.
-    inbound, join = 16, 28 + 3.5
-    second = a.add(Obj("trainer.dyn", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
+    inbound, join = 16, 25 + 3.5
+    second = a.add(Obj("trainer_blue.dyn", pos=start, att=(deg(-90), deg(-14), 0), window=(join - inbound, 60),
                        note="joins later"))
     second.seg(inbound - 2, ("FWD", speed + 5))
     second.seg(2, ("FWD", speed), ("HPB", 0, deg(14), 0), note="levels off on the downwind leg")
-    lap(second, 1)
+    second.seg(first.duration() - join, ("FWD", speed), note="and follows the first one")
     second.states = spin_keys(first.duration())
     placed(a, second, join, start)
     second.smoking(Smoke(Smoke.LINE, (80, 220, 255), max_age=25, offset=(0, 0, -4.5), intervals=[(join - 3, 60)],
                          lod=(1, 150, 2, 600, 4)))
-    # The camera flies ahead of the first trainer for a lap, looking back at it and the
-    # smoke of its circuit; then it falls back past it to ride behind the second one, which
-    # follows the first one round.
-    heading = first.att[0]
-    ahead, up = 55, 22
-    cam = a.add(Obj(pos=(start[0] + ahead, start[1] + up, start[2]), att=(heading + deg(180), deg(-21), 0),
-                    note="the camera"))
-    aim = a.add(Obj(pos=start, note="what the camera looks at: the first trainer, then ahead of the second"))
-    aim.seg(29.5, ("KRP", first))
-    aim.seg(6, ("MSR", second, 0, 0, 90))
-    aim.seg(join + 28 - 35.5, ("KRP", second))
-    cam.seg(29.5, ("KRP", first), ("KRA", first))
-    cam.seg(6, ("MSR", second, 0, 14, -40), ("FCS", aim), note="falls back to the second trainer")
-    cam.seg(join + 28 - 35.5, ("KRP", second), ("FCS", aim))
-    a.riding_camera(cam)
+    field = ground(a, first.duration())
+    cutting_camera(a, [
+        shot(4.05, field, TOWER_CAB, ("FCS", first), size=300, most=20, note="from the tower"),
+        shot(10.05, first, (8, 5, 30), ("FCS", first), note="ahead of it, looking back along its smoke"),
+        shot(11.1, first, (0, 7, -18), ("FCS", first), note="riding over its tail round the circuit"),
+        shot(first.duration() - 25.2, second, (-12, 6, -28), ("FCS", first), zoom=1.1,
+             note="over the second one's shoulder as it joins, looking ahead to the first"),
+    ])
     a.fixed_light((2000, 9000, -3000))
     return a
 
@@ -542,9 +607,9 @@ def finale():
     a = Animation("Finale")
     speed, alt = 110, 220
     centre = a.add(Obj(pos=(0, alt, -1600), note="the middle of the line, which the six keep their places on"))
-    centre.seg(5, ("FWD", speed))
+    centre.seg(2, ("FWD", speed))
     centre.seg(2, ("FWD", speed), ("HPB", deg(4), 0, deg(30)), note="into a wide left turn")
-    centre.seg(11, ("FWD", speed), ("HPB", deg(152), 0, 0))
+    centre.seg(8, ("FWD", speed), ("HPB", deg(110), 0, 0))
     centre.seg(2, ("FWD", speed), ("HPB", deg(4), 0, deg(-30)))
     centre.seg(4, ("FWD", speed))
     centre.seg(11, ("FWD", speed), ("PYR", 65536, 0, 0), note="a loop in line abreast")
@@ -552,12 +617,12 @@ def finale():
     # Style, colour, shape, and what each smoke costs: boxes and tubes are the expensive
     # ones, so they are short and coarse.
     members = [
-        (Smoke.RIBBON, (250, 60, 60), "trainer.srf", 10, (1, 150, 2, 500, 3)),
-        (Smoke.LINE, (250, 250, 250), "jet.srf", 10, (1, 150, 2, 500, 3)),
-        (Smoke.BOX, (255, 210, 40), "jet.srf", 4, (2, 100, 3, 300, 4)),
-        (Smoke.TUBE, (120, 255, 120), "jet.srf", 4, (2, 100, 3, 300, 4)),
-        (Smoke.EDGES, (60, 160, 255), "jet.srf", 10, (1, 150, 2, 500, 3)),
-        (Smoke.RIBBON | Smoke.LINE, (255, 120, 220), "trainer.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.RIBBON, (250, 60, 60), "trainer_blue.dyn", 10, (1, 150, 2, 500, 3)),
+        (Smoke.LINE, (250, 250, 250), "jet_grey.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.BOX, (255, 210, 40), "jet_black.srf", 4, (2, 100, 3, 300, 4)),
+        (Smoke.TUBE, (120, 255, 120), "jet_black.srf", 4, (2, 100, 3, 300, 4)),
+        (Smoke.EDGES, (60, 160, 255), "jet_grey.srf", 10, (1, 150, 2, 500, 3)),
+        (Smoke.RIBBON | Smoke.LINE, (255, 120, 220), "trainer_blue.dyn", 10, (1, 150, 2, 500, 3)),
     ]
     planes = []
     for k, (style, colour, shape, age, lod) in enumerate(members):
@@ -575,20 +640,22 @@ def finale():
         intervals = [(1, 55)] if k % 2 == 0 else [(1, 19), (22, 55)]
         o.smoking(Smoke(style, colour, max_age=age, width=3, max_width=9, growth=1.5, offset=(0, 0, -5),
                         intervals=intervals, lod=lod))
+        if shape.endswith(".dyn"):
+            o.states = spin_keys(o.duration())
         planes.append(o)
-    # The camera sweeps round the line: from ahead and to the left, along its side, then
-    # holds still beside the loop, and finally chases the break.
-    cam = a.add(Obj(pos=(-100, alt + 25, -1600 + 120), note="the sweeping camera"))
-    cam.seg(9, ("MSR", centre, -115, 45, -30), ("FCS", centre), note="from ahead to the left side")
-    cam.seg(9, ("MSR", centre, -40, 55, -120), ("FCS", centre), note="up and behind through the turn")
-    cam.seg(6, ("MSR", centre, 110, 30, -60), ("FCS", centre), note="round to the right")
-    cam.seg(11, ("FWD", 0), ("FCS", centre), note="holds still while the line loops")
-    cam.seg(centre.duration() - 35 + 7.5, ("MSR", centre, 40, 35, -150), ("FCS", centre), note="follows the break")
-    sun = a.add(Obj(pos=(-100 - 2000, alt + 25 + 6000, -1600 + 120 + 3000), note="the light, high behind the camera"))
-    sun.seg(centre.duration() + 7.5, ("KRP", cam))
-    a.riding_camera(cam, zooms=[(0, 1.1, 1.1), (24, 1.1, 1.1), (27, 1.0, 1.0), (30.5, 1.4, 1.4), (35, 1.1, 1.1),
-                                (40, 1.1, 1.1)])
-    a.object_light(sun)
+    # The camera sweeps round the line, rides through the loop and swings round one
+    # trainer as the six break.
+    n = centre.duration()
+    cam = cutting_camera(a, [
+        shot(3, centre, (-50, 4, 45), ("FCS", centre), zoom=1.2, note="ahead of the line as it comes"),
+        shot(5.4, centre, (-62, 6, -20), ("FCS", centre), zoom=1.1, note="at the end of the line into the turn"),
+        shot(3.6, centre, (15, -40, 15), ("FCS", centre), zoom=1.1, note="below the line as it rolls out"),
+        shot(13.05, centre, (0, 14, -45), ("KRA", centre), zoom=1.4, note="a ride behind the line through the loop"),
+        shot(n - 25.05, centre, (62, 8, 30), ("FCS", centre), zoom=1.1, note="ahead on the right"),
+        shot(7.5, planes[5], (14, 5, -30), ("FCS", planes[5]), ("MSR", planes[5], 30, 2, 25), zoom=1.2,
+             note="round the right-hand trainer as the six break"),
+    ])
+    light_behind(a, cam, (-2000, 6000, -3000))
     return a
 
 
