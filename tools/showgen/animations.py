@@ -11,25 +11,26 @@ stretches with no aircraft in it, near-plane cuts) and the renderer's limits.
 What the show covers, and where (file zero_aN.mpa, N below):
 
   move modes    FWD  all thirteen                        turn modes  HPB  1 2 3 4 5 6 8 9 a b c d
-                ACC  1 4 5 7 8 a b                                   PYR  2 (loop, roll) 3 (barrel rolls)
+                ACC  1 4 5 7 8 a                                     PYR  2 (loop, roll) 3 (barrel rolls)
                 PRC  8 9                                                  6 (the heart's pull-ups) 7 b d
-                MTL  3 (axis of the rolls) 6 (a cut) 9               KRA  2 (riding the loop) 4 7 b c d
-                MTR  a                                               FCS  1 2 3 4 6 8 a b c d
-                MTS  7 9
-                MSR  1 2 3 4 6 7 8 c d (cameras swinging round a moving aircraft)
-                KRP  2 3 4 6 7 8 a b c d (wingmen, riding cameras, chase views)
-                PRL  2 (level beside the roll) 8 b
-  cameras       FXC  5 (the runway camera) 7 9           CAM  1 2 3 4 6 8 a b c d
-  zoom keys     MAG  1 2 3 4 5 7 8 9 a d (3 5 8 9 a: keys computed from the distance; 5 lets the
-                approach grow)
+                MTL  3 (axis of the rolls) 6 7 8 9 a b c d (cuts)    KRA  2 (riding the loop) 4 7 8 a b d
+                MTS  9                                               FCS  1 2 3 4 6 7 8 9 a b c d
+                MSR  1 2 3 4 6 7 a d (cameras swinging round a moving aircraft)
+                KRP  2 3 4 6 7 8 9 a b c d (wingmen, riding cameras, chase views)
+                PRL  2 (level beside the roll) b
+  cameras       FXC  5 (the runway camera)               CAM  1 2 3 4 6 7 8 9 a b c d
+  zoom keys     MAG  1 2 3 4 5 7 8 9 a b c d (3 5 8 9 a: keys computed from the distance; 5 lets
+                the approach grow)
   light         FXL  all but 8 and d                     LIG  8 d (a light riding behind the camera)
   smoke         ribbon 2 6 7 d   centre line 4 c d   ribbon edges c d   box b d   wire tube 3 d
   SB (level of detail) 2 3 6 7 b c d   SI (intervals) 2 3 4 6 (two: the arrow) 7 b c d (two)
   TIM windows   c
-  aircraft      jet, red 1 4 (the leader) b d    jet, team 2 6    jet, grey 4 (the chaser)
-                trainer 3 c d   glider 8   airliner 5 a   helicopter 9
+  aircraft      jet, red 1 4 (the leader)   jet, team 2 6 7   jet, grey 4 (the chaser) d
+                jet, black and gold b d   trainer, yellow 3 c   trainer, blue and white c d
+                glider 8   airliner 5 a   helicopter 9
   moving parts  jet.dyn 1 (gear and flaps up after lift-off)   airliner.dyn a (gear and flaps
-                down on the approach)   trainer.dyn 3 c (propeller)   helicopter.dyn 9 (rotors)
+                down on the approach)   trainer.dyn 3 c and trainer_blue.dyn c d (propeller)
+                helicopter.dyn 9 (rotors)
 """
 
 import math
