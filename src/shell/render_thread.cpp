@@ -23,6 +23,7 @@ enum { kMaxListWords = 256, kPathSize = 256 };
 static struct {
   ArAnimation animations[AR_MAX_ANIMATIONS];
   DzField fields[AR_MAX_ANIMATIONS];
+  std::string files[AR_MAX_ANIMATIONS];  // the path each animation was loaded from
   int loadedCount = 0;
   char loadError[kPathSize] = "";
   std::string listOverride;
@@ -86,6 +87,7 @@ int ArLoadMpaList() {
       return 0;
     }
     ReportLoadRecords(false);
+    shell.files[slot] = path;
     ++shell.loadedCount;
   }
   return 1;
@@ -99,10 +101,13 @@ int ArPlayOneMpa(ArAnimation* animation, DzField* field) {
   if (ArPrepareAnimation(animation) != 1) {
     // Skipped with a word on the error stream; a stop request is no failure.
     if (!ArStopRequested()) {
-      char line[400];
-      snprintf(line, sizeof line, "cannot play %s: %s", animation->name[0] ? animation->name : "an animation",
-               ArPrepareDiagnostic());
-      PfReportFailure(line);
+      // Named by its file when it is one of the list's, and by its title when it has one.
+      std::string what;
+      for (int i = 0; i < shell.loadedCount; ++i)
+        if (animation == &shell.animations[i]) what = shell.files[i];
+      if (animation->name[0]) what += what.empty() ? animation->name : std::string(" (") + animation->name + ")";
+      if (what.empty()) what = "an animation";
+      PfReportFailure(("cannot play " + what + ": " + ArPrepareDiagnostic()).c_str());
     }
     return 1;
   }

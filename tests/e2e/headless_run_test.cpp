@@ -222,6 +222,24 @@ TEST(HeadlessRun, LoadFailuresSayWhereAndWhy) {
   EXPECT_EQ(err, "contrail: " + warned + "/zero_a1.mpa:2: MAG before any camera\n");
 }
 
+// An animation that loads but cannot be prepared (four 503,000-second paths: 1.6 GB of
+// frame tables) is named by its file and title with the reason, the rest of the show plays,
+// and the run fails.
+TEST(HeadlessRun, AnAnimationThatCannotBePreparedIsNamedAndSkipped) {
+  std::string data = FreshDir("over_budget_show");
+  ASSERT_EQ(system(("cp '" CONTRAIL_SHOW_DATA "'/* '" + data + "'").c_str()), 0);
+  {
+    std::ofstream mpa(data + "/zero_a1.mpa");
+    mpa << "MOTIONPATH\nNAM \"Long haul\"\n";
+    for (int i = 0; i < 4; ++i) mpa << "OBJ\nVIR\nPTH\nTIM 503000\nFWD 1\nEON\nEOO\n";
+    mpa << "END\n";
+  }
+  std::string err;
+  EXPECT_EQ(RunContrail({"--headless", "--data", data, "--frames", "2"}, &err), 1) << err;
+  EXPECT_EQ(err, "contrail: cannot play " + data +
+                     "/zero_a1.mpa (Long haul): its paths need more than 64 MB of frame tables\n");
+}
+
 // Runs the program headless until its error stream has said `said`, then sends SIGTERM:
 // the milliseconds from the signal to its end, or -1 when it never said it (within 20 s)
 // or did not end within 5 s. *status receives the exit status.
