@@ -5,13 +5,13 @@
 // trails look as they did when that frame was first shown.
 #include "view/view.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "anim/anim.h"
 #include "display/display.h"
 #include "draw2d/draw2d.h"
+#include "files/files.h"
 #include "image/image.h"
 #include "imagefile/imagefile.h"
 #include "shell/shell.h"
@@ -298,18 +298,28 @@ void Load() {
     }
     return;
   }
+  DzClearLoadFailures();
   if (ArLoadMPAFile(&view.file, &view.fileField, view.path) == 1) {
     view.count = 1;
     return;
   }
   std::snprintf(view.error[0], sizeof view.error[0], "LOAD ERROR : %s", view.path);
-  // Why: the file cannot be read at all, or where the loader stopped.
-  std::FILE* probe = std::fopen(view.path, "rb");
-  if (!probe)
-    std::snprintf(view.error[1], sizeof view.error[1], "%s", std::strerror(errno));
-  else
-    std::snprintf(view.error[1], sizeof view.error[1], "%s", ArLoadDiagnostic());
-  if (probe) std::fclose(probe);
+  // Why: the innermost failure the loaders recorded (a file that cannot be opened, or the
+  // file, line and reason where a load stopped), else the animation loader's own word. The
+  // file named on the line above is not named again.
+  const std::string records = DzLoadFailures();
+  std::string why = records.substr(0, records.find('\n'));
+  const std::string path = view.path;
+  if (why.rfind(path, 0) == 0) {
+    why.erase(0, path.size());
+    if (why.rfind(": ", 0) == 0)
+      why.erase(0, 2);
+    else if (why.rfind(':', 0) == 0)
+      why = "line " + why.substr(1);
+    else if (why.rfind(' ', 0) == 0)
+      why.erase(0, 1);
+  }
+  std::snprintf(view.error[1], sizeof view.error[1], "%s", why.empty() ? ArLoadDiagnostic() : why.c_str());
 }
 
 void Unload() {

@@ -3,7 +3,7 @@
 # menu bar over the playing show, a click on "Play" opens its menu, P pauses, Right steps
 # exactly one frame and Left steps back to the very same picture, Export > SURF model writes
 # the frame, and File > Quit ends it;
-# C switches between a file's cameras; a file that does not load leaves the window up with
+# C switches between a file's cameras; a file that does not load (missing, or a FIFO) leaves the window up with
 # the error in it.
 # Screenshots are kept in <build>/tests/view_x11/.
 #
@@ -167,20 +167,24 @@ xdotool key --window "$window" q
 await 'Q did not end the program' ended
 viewer=
 
-# A file that does not load: the window stays and says which file and why; Q quits.
-log=$work/missing.log
-"$view" "$work/missing.mpa" >"$log" 2>&1 &
-viewer=$!
-await_window '^contrail-view: missing.mpa'
-error_shown() {
-  shot missing || return
-  green=$(convert "$work/missing.png" -crop 576x40+64+80 +repage -fill black +opaque "srgb(0,255,0)" -fill white -opaque "srgb(0,255,0)" -format '%[fx:int(w*h*mean+0.5)]' info:)
-  [ "$green" -gt 300 ]
-}
-await 'no load-error lines in the window ($green green pixels)' error_shown
-sleep 1
-kill -0 "$viewer" 2>/dev/null || fail "contrail-view quit over a file that does not load"
-xdotool key --window "$window" q
-await 'Q did not end the program' ended
-viewer=
-echo "contrail-view: menu bar, menu, pause, one-frame steps, cameras, quit and the load error work (frame $frame)"
+# A file that does not load, missing or a FIFO that nobody writes: the window stays and
+# says which file and why (the FIFO is never waited on); Q quits.
+mkfifo "$work/fifo.mpa"
+for name in missing fifo; do
+  log=$work/$name.log
+  "$view" "$work/$name.mpa" >"$log" 2>&1 &
+  viewer=$!
+  await_window "^contrail-view: $name.mpa"
+  error_shown() {
+    shot "$name" || return
+    green=$(convert "$work/$name.png" -crop 576x40+64+80 +repage -fill black +opaque "srgb(0,255,0)" -fill white -opaque "srgb(0,255,0)" -format '%[fx:int(w*h*mean+0.5)]' info:)
+    [ "$green" -gt 300 ]
+  }
+  await 'no load-error lines in the window for $name.mpa ($green green pixels)' error_shown
+  sleep 1
+  kill -0 "$viewer" 2>/dev/null || fail "contrail-view quit over $name.mpa, which does not load"
+  xdotool key --window "$window" q
+  await 'Q did not end the program over $name.mpa' ended
+  viewer=
+done
+echo "contrail-view: menu bar, menu, pause, one-frame steps, cameras, quit and the load errors work (frame $frame)"
