@@ -207,6 +207,25 @@ HWND CreatePreview(HWND host) {
                          saver.instance, nullptr);
 }
 
+// The process of the program whose window hosts the preview, when it is another one: its
+// end ends the preview, even when it leaves its window behind (a crash, a kill) and the
+// preview's own window no longer gets messages or draws. Null when there is none to watch.
+HANDLE HostProcess(HWND host) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(host, &id);
+  if (id == 0 || id == GetCurrentProcessId()) return nullptr;
+  return OpenProcess(SYNCHRONIZE, FALSE, id);
+}
+
+// The loop's next message: false at WM_QUIT, or once the host process has ended.
+bool NextMessage(HANDLE host, MSG* msg) {
+  for (;;) {
+    if (PeekMessageA(msg, nullptr, 0, 0, PM_REMOVE)) return msg->message != WM_QUIT;
+    if (!host) return GetMessageA(msg, nullptr, 0, 0) > 0;
+    if (MsgWaitForMultipleObjects(1, &host, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0) return false;
+  }
+}
+
 int Run(const Command& command) {
   bool fullScreen = command.mode == MODE_FULL_SCREEN;
   // The frame is drawn at its own size, centred: it must not be scaled by the system.
@@ -221,21 +240,24 @@ int Run(const Command& command) {
   // Sleeps of the frame pacing are to the millisecond, not to the default tick.
   timeBeginPeriod(1);
   HWND window = fullScreen ? CreateFullScreen() : CreatePreview(command.window);
+  HANDLE host = fullScreen ? nullptr : HostProcess(command.window);
   int status = 1;
   if (window) {
     ShowWindow(window, SW_SHOW);
     if (fullScreen) SetForegroundWindow(window);
     UpdateWindow(window);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (NextMessage(host, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
     // A window the system took with its host's process never had WM_DESTROY (the backend
-    // then quits the loop): the program is told here, so that its thread stops.
+    // then quits the loop), nor has one whose host ended: the program is told here, so
+    // that its thread stops.
     if (!saver.destroyed) program.screenSaverProc(window, WM_DESTROY, 0, 0);
     status = 0;
   }
+  if (host) CloseHandle(host);
   timeEndPeriod(1);
   return status;
 }

@@ -3,7 +3,7 @@
 # screen on a virtual X display, screenshots checked for what must be seen, ended by a
 # key press and by a mouse move; the modes that show nothing (/c, /a, no argument) return
 # at once; bad options give status 2; /p HWND makes its child window in a host window and
-# ends when the host goes away.
+# ends when the host window goes away, or when the host program ends and leaves its window.
 #
 # The show part: when data/zero_a1.mpa exists, the run with the show copied into the
 # system directory must show the grid and aircraft (and no load error). Without it, that
@@ -218,6 +218,11 @@ if [ -n "$host" ]; then
   grep -qx 'child=1' "$work/preview.out" || fail "no saver window inside the host ($work/preview.log)"
   grep -qx 'childsize=152x112' "$work/preview.out" || fail "the preview does not cover the host's client area"
   grep -qx 'saver_exit=0' "$work/preview.out" || fail "the preview did not end with its host window"
+  phase "preview whose host program ends without closing its window"
+  timeout 120 wine "$host" "$scrwin" 60 orphan >"$work/orphan.log" 2>&1
+  tr -d '\r' <"$work/orphan.log" | grep -E '^(child|saver_exit)=' | tee "$work/orphan.out"
+  grep -qx 'child=1' "$work/orphan.out" || fail "no saver window inside the orphaning host ($work/orphan.log)"
+  grep -qx 'saver_exit=0' "$work/orphan.out" || fail "the preview went on after its host program ended"
 else
   echo "no mingw-w64: the preview host is not built, preview not checked"
 fi
