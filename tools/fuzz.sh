@@ -39,6 +39,7 @@ for target in "${targets[@]}"; do
   (cd "$(mktemp -d)" && "$OLDPWD/build-fuzz/tests/fuzz/fuzz_$target" "$corpus" "${dict[@]}" \
     -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1) >"$log" 2>&1 ||
     status=$?
+  grep -E '^#[0-9]+' "$log" | tail -n 1  # the last status line: runs, coverage, corpus
   tail -n 12 "$log"
   rm -rf "$corpus" "$log"
   [ "$status" -eq 0 ] || { echo "fuzz_$target found a fault" >&2; exit 1; }
