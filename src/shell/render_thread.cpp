@@ -26,6 +26,7 @@ static struct {
   std::string files[AR_MAX_ANIMATIONS];  // the path each animation was loaded from
   int loadedCount = 0;
   char loadError[kPathSize] = "";
+  std::string loadReason;  // the first record of the load that failed
   std::string listOverride;
   bool hasOverride = false;
 } shell;
@@ -34,6 +35,7 @@ static const DzColor kLoadErrorColor = {255, 0, 0};  // pure green
 
 int ArLoadedCount() { return shell.loadedCount; }
 const char* ArLoadErrorMessage() { return shell.loadError; }
+const char* ArLoadErrorReason() { return shell.loadReason.c_str(); }
 
 void ArSetAnimationList(const char* list) {
   shell.hasOverride = list != nullptr;
@@ -67,6 +69,7 @@ int ArLoadMpaList() {
 
   shell.loadedCount = 0;
   shell.loadError[0] = '\0';
+  shell.loadReason.clear();
   for (int i = 0; i < count; ++i) {
     if (shell.loadedCount >= AR_MAX_ANIMATIONS || ArStopRequested()) break;
     char path[kPathSize];
@@ -83,6 +86,8 @@ int ArLoadMpaList() {
       // Cut to the message buffer: a longer path loses its end.
       snprintf(shell.loadError, sizeof shell.loadError, "LOAD ERROR : %.*s", kPathSize - 14, path);
       PfReportFailure(shell.loadError);
+      const std::string records = DzLoadFailures();
+      shell.loadReason = records.substr(0, records.find('\n'));
       ReportLoadRecords(true);
       return 0;
     }

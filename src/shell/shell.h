@@ -33,5 +33,8 @@ int ArLoadedCount();
 ArAnimation* ArAnimationAt(int slot);
 DzField* ArFieldAt(int slot);
 const char* ArLoadErrorMessage();
+// Why the list's load failed: the first record its loaders left (file, line and reason, the
+// innermost failure), empty when the list loaded or nothing was recorded.
+const char* ArLoadErrorReason();
 // Replaces the built-in list text (a copy is kept); null restores the built-in list.
 void ArSetAnimationList(const char* list);

@@ -284,14 +284,32 @@ void ExportSurf(int) { ExportFrame(PF_STILL_SURF, "srf"); }
 void Quit(int) { DzHtQuit(); }
 
 // --- start ------------------------------------------------------------------------------------------
+// The second error line: why the file named on the first did not load, from the innermost
+// failure the loaders recorded (that a file cannot be opened, or the file, line and reason
+// where a load stopped), else the animation loader's own word. The failed file is not named
+// again.
+void SayWhy(const std::string& failed, std::string why) {
+  if (!failed.empty() && why.rfind(failed, 0) == 0) {
+    why.erase(0, failed.size());
+    if (why.rfind(": ", 0) == 0)
+      why.erase(0, 2);
+    else if (why.rfind(':', 0) == 0)
+      why = "line " + why.substr(1);
+    else if (why.rfind(' ', 0) == 0)
+      why.erase(0, 1);
+  }
+  std::snprintf(view.error[1], sizeof view.error[1], "%s", why.empty() ? ArLoadDiagnostic() : why.c_str());
+}
+
 void Load() {
   if (!view.path) {
     ArSetStopRequest(0);
     const int ok = ArLoadMpaList();
     view.count = ArLoadedCount();
     if (ok != 1) {
-      std::snprintf(view.error[0], sizeof view.error[0], "%s", ArLoadErrorMessage());
-      std::snprintf(view.error[1], sizeof view.error[1], "%s", ArLoadDiagnostic());
+      const std::string message = ArLoadErrorMessage(), prefix = "LOAD ERROR : ";
+      std::snprintf(view.error[0], sizeof view.error[0], "%s", message.c_str());
+      SayWhy(message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : "", ArLoadErrorReason());
       view.count = 0;  // the screen saver plays nothing after a failure either
     } else if (view.count == 0) {
       std::snprintf(view.error[0], sizeof view.error[0], "The show's list is empty.");
@@ -304,22 +322,8 @@ void Load() {
     return;
   }
   std::snprintf(view.error[0], sizeof view.error[0], "LOAD ERROR : %s", view.path);
-  // Why: the innermost failure the loaders recorded (a file that cannot be opened, or the
-  // file, line and reason where a load stopped), else the animation loader's own word. The
-  // file named on the line above is not named again.
   const std::string records = DzLoadFailures();
-  std::string why = records.substr(0, records.find('\n'));
-  const std::string path = view.path;
-  if (why.rfind(path, 0) == 0) {
-    why.erase(0, path.size());
-    if (why.rfind(": ", 0) == 0)
-      why.erase(0, 2);
-    else if (why.rfind(':', 0) == 0)
-      why = "line " + why.substr(1);
-    else if (why.rfind(' ', 0) == 0)
-      why.erase(0, 1);
-  }
-  std::snprintf(view.error[1], sizeof view.error[1], "%s", why.empty() ? ArLoadDiagnostic() : why.c_str());
+  SayWhy(view.path, records.substr(0, records.find('\n')));
 }
 
 void Unload() {

@@ -167,24 +167,32 @@ xdotool key --window "$window" q
 await 'Q did not end the program' ended
 viewer=
 
-# A file that does not load, missing or a FIFO that nobody writes: the window stays and
-# says which file and why (the FIFO is never waited on); Q quits.
+# A file that does not load, missing or a FIFO that nobody writes, and the show from an
+# empty folder: the window stays and says which file and why (the FIFO is never waited
+# on); Q quits.
 mkfifo "$work/fifo.mpa"
-for name in missing fifo; do
+mkdir -p "$work/empty"
+for name in missing fifo empty; do
   log=$work/$name.log
-  "$view" "$work/$name.mpa" >"$log" 2>&1 &
+  if [ $name = empty ]; then
+    "$view" --data "$work/empty" >"$log" 2>&1 &
+  else
+    "$view" "$work/$name.mpa" >"$log" 2>&1 &
+  fi
   viewer=$!
-  await_window "^contrail-view: $name.mpa"
+  await_window "^contrail-view"
   error_shown() {
     shot "$name" || return
     green=$(convert "$work/$name.png" -crop 576x40+64+80 +repage -fill black +opaque "srgb(0,255,0)" -fill white -opaque "srgb(0,255,0)" -format '%[fx:int(w*h*mean+0.5)]' info:)
-    [ "$green" -gt 300 ]
+    # The reason's line is as long as the file's: "cannot be opened: it is missing, ..."
+    reason=$(convert "$work/$name.png" -crop 576x16+64+90 +repage -fill black +opaque "srgb(0,255,0)" -fill white -opaque "srgb(0,255,0)" -format '%[fx:int(w*h*mean+0.5)]' info:)
+    [ "$green" -gt 300 ] && [ "$reason" -gt 600 ]
   }
-  await 'no load-error lines in the window for $name.mpa ($green green pixels)' error_shown
+  await 'no load-error lines in the window for $name ($green green pixels, $reason on the reason line)' error_shown
   sleep 1
-  kill -0 "$viewer" 2>/dev/null || fail "contrail-view quit over $name.mpa, which does not load"
+  kill -0 "$viewer" 2>/dev/null || fail "contrail-view quit over $name, which does not load"
   xdotool key --window "$window" q
-  await 'Q did not end the program over $name.mpa' ended
+  await 'Q did not end the program over $name' ended
   viewer=
 done
 echo "contrail-view: menu bar, menu, pause, one-frame steps, cameras, quit and the load errors work (frame $frame)"
