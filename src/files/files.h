@@ -93,12 +93,13 @@ int DzParseLines(Record* record, const char* const* lines, int (*parse)(Record*)
 // ("path:line: reason", or "line N: reason" for a list of unknown origin). Records collect,
 // innermost first, until DzClearLoadFailures (at most 8; later ones are counted in a last
 // line); the program shows them. DzLoadFailures is one record per line, each ending in a
-// newline, or empty.
+// newline, or empty; DzFirstLoadFailure is the innermost record alone, or empty.
 #if defined(__GNUC__) && !defined(_WIN32)
 __attribute__((format(printf, 1, 2)))
 #endif
 void DzLoadFailure(const char* format, ...);
 const char* DzLoadFailures();
+const char* DzFirstLoadFailure();
 void DzClearLoadFailures();
 
 // --- words, keywords, paths ---------------------------------------------------------------------------

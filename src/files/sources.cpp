@@ -215,6 +215,8 @@ const char* DzLoadFailures() {
   return failures.text;
 }
 
+const char* DzFirstLoadFailure() { return failures.count > 0 ? failures.records[0] : ""; }
+
 void DzClearLoadFailures() {
   failures.count = 0;
   failures.dropped = 0;

@@ -86,8 +86,7 @@ int ArLoadMpaList() {
       // Cut to the message buffer: a longer path loses its end.
       snprintf(shell.loadError, sizeof shell.loadError, "LOAD ERROR : %.*s", kPathSize - 14, path);
       PfReportFailure(shell.loadError);
-      const std::string records = DzLoadFailures();
-      shell.loadReason = records.substr(0, records.find('\n'));
+      shell.loadReason = DzFirstLoadFailure();
       ReportLoadRecords(true);
       return 0;
     }

@@ -284,11 +284,13 @@ void ExportSurf(int) { ExportFrame(PF_STILL_SURF, "srf"); }
 void Quit(int) { DzHtQuit(); }
 
 // --- start ------------------------------------------------------------------------------------------
-// The second error line: why the file named on the first did not load, from the innermost
-// failure the loaders recorded (that a file cannot be opened, or the file, line and reason
-// where a load stopped), else the animation loader's own word. The failed file is not named
-// again.
-void SayWhy(const std::string& failed, std::string why) {
+// The second error line: why the file named on the first ("LOAD ERROR : path") did not load,
+// from the innermost failure the loaders recorded (that a file cannot be opened, or the file,
+// line and reason where a load stopped), else the animation loader's own word. The failed
+// file is not named again.
+void SayWhy(std::string why) {
+  const std::string shown = view.error[0], prefix = "LOAD ERROR : ";
+  const std::string failed = shown.rfind(prefix, 0) == 0 ? shown.substr(prefix.size()) : "";
   if (!failed.empty() && why.rfind(failed, 0) == 0) {
     why.erase(0, failed.size());
     if (why.rfind(": ", 0) == 0)
@@ -307,9 +309,8 @@ void Load() {
     const int ok = ArLoadMpaList();
     view.count = ArLoadedCount();
     if (ok != 1) {
-      const std::string message = ArLoadErrorMessage(), prefix = "LOAD ERROR : ";
-      std::snprintf(view.error[0], sizeof view.error[0], "%s", message.c_str());
-      SayWhy(message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : "", ArLoadErrorReason());
+      std::snprintf(view.error[0], sizeof view.error[0], "%s", ArLoadErrorMessage());
+      SayWhy(ArLoadErrorReason());
       view.count = 0;  // the screen saver plays nothing after a failure either
     } else if (view.count == 0) {
       std::snprintf(view.error[0], sizeof view.error[0], "The show's list is empty.");
@@ -322,8 +323,7 @@ void Load() {
     return;
   }
   std::snprintf(view.error[0], sizeof view.error[0], "LOAD ERROR : %s", view.path);
-  const std::string records = DzLoadFailures();
-  SayWhy(view.path, records.substr(0, records.find('\n')));
+  SayWhy(DzFirstLoadFailure());
 }
 
 void Unload() {
