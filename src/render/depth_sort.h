@@ -2,8 +2,14 @@
 // threaded, while it is built, into a doubly linked drawing order from the greatest depth
 // to the smallest, so that drawing needs no sort pass. The tree is exactly the one that
 // inserting every node with a descent from the root builds; a new node's place is found
-// from the drawing order where that is quicker.
+// in a balanced index of the drawing order, so that no order of arrival makes the
+// insertions cost more than O(log n) each.
 #pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "memory/memory.h"
 
 // Links describe one kind of sort node (see the render list and surf/surf_draw.cpp):
 //   Handle, kNone          how nodes are named (a pointer, an index) and "no node"
@@ -11,123 +17,343 @@
 //   Before(h), After(h)    references to the tree children whose subtrees are drawn
 //                          before and after the node
 //   Depth(h)               the sort key
-//   Fetch(h)               a hint that node h (maybe kNone) is read soon
 //   GoesBefore(d, at)      whether a new node of depth d descends into the Before
 //                          subtree of a node of depth at; it decides equal depths
+
+// --- the index -------------------------------------------------------------------------------------
+// The drawing order a second time, as a B+ tree of (depth, node) pairs in heap memory beside
+// the work areas, which hold exactly the nodes they would without it. Leaves hold runs of
+// the order and link to the next leaf; a branch holds its children and the depth of each
+// child's first entry. The sort's owner keeps it, usually for the program's
+// life, so that its memory is reused frame after frame. Render thread only.
+enum { DZ_INDEX_LEAF = 32, DZ_INDEX_FAN = 32, DZ_INDEX_HEIGHT = 16 };
+
+template <typename Handle>
+struct DzDepthIndex {
+  struct Leaf {
+    int count, next;  // next: the following leaf of the order, -1 for none
+    // Bit i: the After child of node i is free, so a node that goes right after it in the
+    // order becomes that child (otherwise the Before child of the node after it).
+    uint32_t afterFree;
+    float depth[DZ_INDEX_LEAF];
+    Handle node[DZ_INDEX_LEAF];
+  };
+  struct Branch {
+    int count;
+    float first[DZ_INDEX_FAN];  // first[i]: the depth of child i's first entry; first[0] unused
+    int child[DZ_INDEX_FAN];
+  };
+  Leaf* leaves = nullptr;
+  Branch* branches = nullptr;
+  int leafCount = 0, leafRoom = 0, branchCount = 0, branchRoom = 0;
+  int root = 0, height = -1;  // height: branch levels above the leaves; -1 when empty
+  int lastLeaf = 0, lastPos = 0;  // where the entry inserted last lies
+};
+
+// The neighbours a new entry was put between in the order: p drawn before it, s after, kNone
+// at either end of the order; afterP: the entry's node becomes p's After child (otherwise
+// s's Before child).
+template <typename Handle>
+struct DzDepthNeighbours {
+  Handle p, s;
+  bool afterP;
+};
+
+// Gives the heap memory back; the index is then empty.
+template <typename Handle>
+void DzDepthIndexFree(DzDepthIndex<Handle>* index) {
+  DzFree(index->leaves);
+  DzFree(index->branches);
+  *index = DzDepthIndex<Handle>();
+}
+
+template <typename Handle>
+void DzDepthIndexClear(DzDepthIndex<Handle>* index) {
+  index->leafCount = index->branchCount = 0;
+  index->height = -1;
+}
+
+// Makes room for room records in *pool, which holds used of them; false when the heap has
+// no more.
+template <typename T>
+bool DzDepthIndexGrow(T** pool, int* capacity, int used, int room) {
+  if (used + room <= *capacity) return true;
+  int wanted = *capacity < 16 ? 16 : *capacity;
+  while (wanted < used + room) {
+    if (wanted > (1 << 28)) return false;
+    wanted *= 2;
+  }
+  T* grown = static_cast<T*>(DzAlloc(sizeof(T) * size_t(wanted)));
+  if (!grown) return false;
+  if (used > 0) std::memcpy(grown, *pool, sizeof(T) * size_t(used));
+  // Searches read every slot of a record, the unused ones too (and ignore them).
+  std::memset(static_cast<void*>(grown + used), 0, sizeof(T) * size_t(wanted - used));
+  DzFree(*pool);
+  *pool = grown;
+  *capacity = wanted;
+  return true;
+}
+
+// How many of the first count depths of a leaf or branch, in drawing order, a node of
+// depth d is not drawn before: the predicate holds from some point of the run on, so the
+// count is that point. Counted over every slot with the unused ones masked, a loop of
+// independent comparisons that the compiler turns into vector code, rather than halving,
+// where each step waits for the one before and, for shuffled nodes, guesses wrong half the
+// time.
+// Slots before from are left out too.
+template <typename Links>
+int DzDepthIndexPassed(const float* depths, int from, int count, float d) {
+  static_assert(DZ_INDEX_LEAF == DZ_INDEX_FAN, "leaves and branches are searched alike");
+  int passed = 0;
+  for (int i = 0; i < DZ_INDEX_LEAF; ++i)
+    passed += int(i >= from) & int(i < count) & int(!Links::GoesBefore(d, depths[i]));
+  return passed;
+}
+
+// The neighbours of a new entry that goes at pos of a leaf: an entry lands first in a leaf
+// only when it comes first in the whole order, so nothing lies before the leaf then.
+template <typename Links>
+void DzDepthIndexNeighbours(const DzDepthIndex<typename Links::Handle>* index, int leafAt, int pos,
+                            DzDepthNeighbours<typename Links::Handle>* out) {
+  const auto& leaf = index->leaves[leafAt];
+  out->p = pos > 0 ? leaf.node[pos - 1] : Links::kNone;
+  out->afterP = pos > 0 && (leaf.afterFree >> (pos - 1) & 1u);
+  if (pos < leaf.count)
+    out->s = leaf.node[pos];
+  else if (leaf.next >= 0)
+    out->s = index->leaves[leaf.next].node[0];
+  else
+    out->s = Links::kNone;
+}
+
+// Writes the entry at pos of a leaf with room, moving the ones from pos on up by one. The
+// new node's After child is free; the one before it has its After child taken now, if it
+// was free.
+template <typename Handle>
+void DzDepthIndexPut(typename DzDepthIndex<Handle>::Leaf* leaf, int pos, float d, Handle node) {
+  for (int i = leaf->count; i > pos; --i) {
+    leaf->depth[i] = leaf->depth[i - 1];
+    leaf->node[i] = leaf->node[i - 1];
+  }
+  leaf->depth[pos] = d;
+  leaf->node[pos] = node;
+  const uint64_t bits = leaf->afterFree;
+  const uint64_t below = bits & ((uint64_t(1) << pos) - 1), above = (bits >> pos) << (pos + 1);
+  leaf->afterFree = uint32_t((below | above | uint64_t(1) << pos) & ~(uint64_t(1) << pos >> 1));
+  ++leaf->count;
+}
+
+// Where the node goes when that is next to the entry inserted last, in the same leaf, and
+// the leaf has room: nodes that arrive sorted either way, the common case, need no descent
+// then. -1 otherwise.
+template <typename Links>
+int DzDepthIndexBesideLast(const DzDepthIndex<typename Links::Handle>* index, float d) {
+  const auto& leaf = index->leaves[index->lastLeaf];
+  const int at = index->lastPos;
+  if (leaf.count == DZ_INDEX_LEAF) return -1;
+  if (Links::GoesBefore(d, leaf.depth[at])) {
+    // Leaf 0 is the first of the order: splits only add leaves after the one split.
+    if (at > 0) return Links::GoesBefore(d, leaf.depth[at - 1]) ? -1 : at;
+    return index->lastLeaf == 0 ? 0 : -1;
+  }
+  if (at + 1 < leaf.count) return Links::GoesBefore(d, leaf.depth[at + 1]) ? at + 1 : -1;
+  if (leaf.next < 0 || Links::GoesBefore(d, index->leaves[leaf.next].depth[0])) return at + 1;
+  return -1;
+}
+
+// Puts node (of depth d, not NaN) in its place in the order and tells its neighbours;
+// false, with the index unchanged, when the heap cannot hold it.
+template <typename Links>
+bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, typename Links::Handle node,
+                        DzDepthNeighbours<typename Links::Handle>* out) {
+  using Handle = typename Links::Handle;
+  using Leaf = typename DzDepthIndex<Handle>::Leaf;
+  using Branch = typename DzDepthIndex<Handle>::Branch;
+  if (index->height >= 0) {
+    const int pos = DzDepthIndexBesideLast<Links>(index, d);
+    if (pos >= 0) {
+      DzDepthIndexNeighbours<Links>(index, index->lastLeaf, pos, out);
+      DzDepthIndexPut(&index->leaves[index->lastLeaf], pos, d, node);
+      index->lastPos = pos;
+      return true;
+    }
+  }
+  // An insertion splits at most one leaf and one branch per level, and may add a root.
+  if (index->height + 2 > DZ_INDEX_HEIGHT ||
+      !DzDepthIndexGrow(&index->leaves, &index->leafRoom, index->leafCount, 1) ||
+      !DzDepthIndexGrow(&index->branches, &index->branchRoom, index->branchCount, index->height + 2))
+    return false;
+  if (index->height < 0) {
+    Leaf& leaf = index->leaves[index->leafCount++];
+    leaf.count = 0;
+    leaf.next = -1;
+    leaf.afterFree = 0;
+    DzDepthIndexPut(&leaf, 0, d, node);
+    index->root = index->lastLeaf = index->leafCount - 1;
+    index->lastPos = 0;
+    index->height = 0;
+    out->p = out->s = Links::kNone;
+    out->afterP = false;
+    return true;
+  }
+
+  // The descent goes into the last child whose first entry the node is not drawn before
+  // (the first child when there is none), so an entry lands first in a leaf only when it
+  // comes first in the whole order: the first depth of a child never changes once stored.
+  int path[DZ_INDEX_HEIGHT], slot[DZ_INDEX_HEIGHT];
+  int at = index->root;
+  for (int level = index->height; level > 0; --level) {
+    const Branch& branch = index->branches[at];
+    const int j = DzDepthIndexPassed<Links>(branch.first, 1, branch.count, d);
+    path[level] = at;
+    slot[level] = j;
+    at = branch.child[j];
+  }
+  int leafAt = at;
+  Leaf* leaf = &index->leaves[leafAt];
+  int pos = DzDepthIndexPassed<Links>(leaf->depth, 0, leaf->count, d);
+  DzDepthIndexNeighbours<Links>(index, leafAt, pos, out);
+
+  // A full leaf gives its upper half to a new leaf after it; the entry goes into the half
+  // that holds its place, never first in the new one.
+  int split = -1;
+  float splitFirst = 0;
+  if (leaf->count == DZ_INDEX_LEAF) {
+    constexpr int kKeep = DZ_INDEX_LEAF / 2;
+    split = index->leafCount++;
+    Leaf& upper = index->leaves[split];
+    upper.count = DZ_INDEX_LEAF - kKeep;
+    upper.next = leaf->next;
+    std::memcpy(upper.depth, leaf->depth + kKeep, sizeof(float) * size_t(upper.count));
+    std::memcpy(upper.node, leaf->node + kKeep, sizeof(Handle) * size_t(upper.count));
+    upper.afterFree = leaf->afterFree >> kKeep;
+    leaf->afterFree &= (1u << kKeep) - 1;
+    leaf->count = kKeep;
+    leaf->next = split;
+    splitFirst = upper.depth[0];
+    if (pos > kKeep) {
+      leaf = &upper;
+      leafAt = split;
+      pos -= kKeep;
+    }
+  }
+  DzDepthIndexPut(leaf, pos, d, node);
+  index->lastLeaf = leafAt;
+  index->lastPos = pos;
+
+  // The new child goes up beside the one it split from, splitting full branches the same
+  // way; a split root gets a new root above it.
+  for (int level = 1; split >= 0; ++level) {
+    if (level > index->height) {
+      const int top = index->branchCount++;
+      Branch& branch = index->branches[top];
+      branch.count = 2;
+      branch.child[0] = index->root;
+      branch.child[1] = split;
+      branch.first[1] = splitFirst;
+      index->root = top;
+      index->height = level;
+      break;
+    }
+    Branch* branch = &index->branches[path[level]];
+    int place = slot[level] + 1;
+    int upperAt = -1;
+    float upperFirst = 0;
+    if (branch->count == DZ_INDEX_FAN) {
+      constexpr int kKeep = DZ_INDEX_FAN / 2;
+      upperAt = index->branchCount++;
+      Branch& upper = index->branches[upperAt];
+      upper.count = DZ_INDEX_FAN - kKeep;
+      std::memcpy(upper.first, branch->first + kKeep, sizeof(float) * size_t(upper.count));
+      std::memcpy(upper.child, branch->child + kKeep, sizeof(int) * size_t(upper.count));
+      branch->count = kKeep;
+      upperFirst = upper.first[0];
+      if (place > kKeep) {
+        branch = &upper;
+        place -= kKeep;
+      }
+    }
+    for (int i = branch->count; i > place; --i) {
+      branch->first[i] = branch->first[i - 1];
+      branch->child[i] = branch->child[i - 1];
+    }
+    branch->first[place] = splitFirst;
+    branch->child[place] = split;
+    ++branch->count;
+    split = upperAt;
+    splitFirst = upperFirst;
+  }
+  return true;
+}
+
+// --- the sort ---------------------------------------------------------------------------------------
 template <typename Links>
 struct DzDepthSort {
   typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
-  typename Links::Handle last;               // the node inserted last
-  bool unordered;  // a NaN depth was inserted: only descents find the places
+  // Finds the places; null when there is none, when the heap ran short, or once a NaN
+  // depth was inserted (it compares false with everything, so the index's order no longer
+  // tells where a descent ends): every node then descends from the root.
+  DzDepthIndex<typename Links::Handle>* index;
 };
 
+// Empties the sort; index (may be null) is emptied and used from now on.
 template <typename Links>
-void DzDepthSortClear(DzDepthSort<Links>* sort) {
-  sort->root = sort->first = sort->tail = sort->last = Links::kNone;
-  sort->unordered = false;
+void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Handle>* index) {
+  sort->root = sort->first = sort->tail = Links::kNone;
+  sort->index = index;
+  if (index) DzDepthIndexClear(index);
 }
 
 // Inserts the node, its depth set, its links overwritten.
 //
-// For neighbours P, S of the drawing order exactly one of After(P) and Before(S) is free,
-// and a descent for a node that belongs between them ends there. So the place can be
-// found by walking the drawing order from the node inserted last, which takes a step or
-// two when nodes arrive sorted either way (where the tree is a chain and a descent takes
-// as many steps as there are nodes), or at once at either end of the order. A longer
-// walk gives way to the descent, which is short for unsorted input. A NaN depth compares false with everything, so the order
-// the walk relies on no longer holds: from then on every node descends.
+// Of two neighbours P, S of the drawing order (P drawn before S) one descends from the
+// other: the one inserted later lies in the subtree of the earlier. So exactly one of
+// After(P) and Before(S) is free, and a descent for a node that belongs between them ends
+// there. The index tells P, S and which of the two, so the place is known without reading
+// either node.
 template <typename Links>
 void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
   using Handle = typename Links::Handle;
   constexpr Handle kNone = Links::kNone;
-  constexpr int kLongestWalk = 2;
   const float depth = links.Depth(node);
   links.Prev(node) = links.Next(node) = links.Before(node) = links.After(node) = kNone;
-  if (depth != depth) sort->unordered = true;
-  if (sort->root == kNone) {
-    sort->root = sort->first = sort->tail = sort->last = node;
-    return;
-  }
-  auto goesBefore = [&](Handle at) { return Links::GoesBefore(depth, links.Depth(at)); };
 
-  Handle parent = kNone;
-  bool asBefore = false;
-  if (!sort->unordered) {
-    // The gap (p, s): p the last node the new one is not drawn before, s the one after it.
-    Handle p, s;
-    int steps = 0;
-    if (goesBefore(sort->last)) {
-      s = sort->last;
-      p = links.Prev(s);
-      while (p != kNone && goesBefore(p) && ++steps <= kLongestWalk) {
-        s = p;
-        p = links.Prev(p);
-      }
-    } else {
-      p = sort->last;
-      s = links.Next(p);
-      while (s != kNone && !goesBefore(s) && ++steps <= kLongestWalk) {
-        p = s;
-        s = links.Next(s);
-      }
+  // The neighbours in the drawing order the node goes between, and the one of them whose
+  // free child it becomes.
+  Handle prev, next, parent;
+  bool asBefore;
+  DzDepthNeighbours<Handle> near;
+  if (sort->index && depth == depth && DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
+    prev = near.p;
+    next = near.s;
+    asBefore = !near.afterP;
+    parent = asBefore ? next : prev;
+  } else {
+    sort->index = nullptr;
+    parent = kNone;
+    asBefore = false;
+    for (Handle at = sort->root; at != kNone;) {
+      parent = at;
+      asBefore = Links::GoesBefore(depth, links.Depth(at));
+      at = asBefore ? links.Before(at) : links.After(at);
     }
-    if (steps > kLongestWalk) {
-      // Not near the last node; perhaps before the first or after the tail.
-      if (goesBefore(sort->first)) {
-        p = kNone;
-        s = sort->first;
-      } else if (!goesBefore(sort->tail)) {
-        p = sort->tail;
-        s = kNone;
-      }
-    }
-    if (steps <= kLongestWalk || p == kNone || s == kNone) {
-      asBefore = p == kNone || links.After(p) != kNone;
-      parent = asBefore ? s : p;
-    }
+    prev = parent != kNone && asBefore ? links.Prev(parent) : parent;
+    next = parent != kNone && !asBefore ? links.Next(parent) : parent;
   }
   if (parent == kNone) {
-    // A large tree lies scattered over the work area and each level waits for memory;
-    // fetching the grandchildren while a level is decided keeps two levels in flight.
-    auto fetchChildren = [&](Handle at) {
-      if (at == kNone) return;
-      links.Fetch(links.Before(at));
-      links.Fetch(links.After(at));
-    };
-    for (Handle at = sort->root;;) {
-      const Handle before = links.Before(at), after = links.After(at);
-      fetchChildren(before);
-      fetchChildren(after);
-      asBefore = goesBefore(at);
-      const Handle child = asBefore ? before : after;
-      if (child == kNone) {
-        parent = at;
-        break;
-      }
-      at = child;
-    }
+    sort->root = sort->first = sort->tail = node;
+    return;
   }
 
-  if (asBefore) {
-    links.Before(parent) = node;
-    const Handle prev = links.Prev(parent);
-    links.Next(node) = parent;
-    links.Prev(node) = prev;
-    if (prev != kNone)
-      links.Next(prev) = node;
-    else
-      sort->first = node;
-    links.Prev(parent) = node;
-  } else {
-    links.After(parent) = node;
-    const Handle next = links.Next(parent);
-    links.Prev(node) = parent;
-    links.Next(node) = next;
-    if (next != kNone)
-      links.Prev(next) = node;
-    else
-      sort->tail = node;
-    links.Next(parent) = node;
-  }
-  sort->last = node;
+  (asBefore ? links.Before(parent) : links.After(parent)) = node;
+  links.Prev(node) = prev;
+  links.Next(node) = next;
+  if (prev != kNone)
+    links.Next(prev) = node;
+  else
+    sort->first = node;
+  if (next != kNone)
+    links.Prev(next) = node;
+  else
+    sort->tail = node;
 }

@@ -19,19 +19,15 @@ struct NodeLinks {
   DzNode*& Before(DzNode* node) const { return node->left; }
   DzNode*& After(DzNode* node) const { return node->right; }
   float Depth(const DzNode* node) const { return node->depth; }
-  // The descent reads the children and the depth, which may lie in two cache lines.
-  void Fetch(const DzNode* node) const {
-    if (!node) return;
-    __builtin_prefetch(&node->left);
-    __builtin_prefetch(&node->depth);
-  }
   static bool GoesBefore(float depth, float at) { return at < depth; }
 };
 
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
 // one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, false};
+DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr};
+// Where the sort finds each node's place; its heap memory is kept from frame to frame.
+DzDepthIndex<DzNode*> gIndex;
 // Work-area requests of queued primitives refused since the list was last emptied.
 int gDropped = 0;
 
@@ -67,7 +63,7 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
 }
 
 void DzClearRenderList() {
-  DzDepthSortClear(&gList);
+  DzDepthSortClear(&gList, &gIndex);
   gDropped = 0;
 }
 

@@ -37,7 +37,6 @@ struct FaceLinks {
   int& Before(int n) const { return nodes[n].right; }
   int& After(int n) const { return nodes[n].left; }
   float Depth(int n) const { return nodes[n].depth; }
-  void Fetch(int) const {}  // a model's faces are few and close together
   static bool GoesBefore(float depth, float at) { return !(at > depth); }
 };
 
@@ -108,8 +107,11 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   for (int v = 0; v < vertexCount; v++) DzFramePoint(&eye[v], frame, &model->vertices[v].position);
   int largest = 0;
   int sorted = 0;
+  // Models are drawn one at a time on the render thread; the index's heap memory is kept
+  // for the next one.
+  static DzDepthIndex<int> faceIndex;
   DzDepthSort<FaceLinks> sort;
-  DzDepthSortClear(&sort);
+  DzDepthSortClear(&sort, &faceIndex);
   for (int f = 0; f < faceCount; f++) {
     const DzSurfFace& face = model->faces[f];
     if (face.vertexCount > largest) largest = face.vertexCount;

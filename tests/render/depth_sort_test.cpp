@@ -31,7 +31,6 @@ struct IndexLinks {
   int& Before(int n) const { return nodes[n].before; }
   int& After(int n) const { return nodes[n].after; }
   float Depth(int n) const { return nodes[n].depth; }
-  void Fetch(int) const {}
   // as the render list (greater depths before, ties after) and the face sort (ties before)
   static bool GoesBefore(float depth, float at) { return kTiesFirst ? !(at > depth) : at < depth; }
 };
@@ -85,13 +84,15 @@ Built Reference(const std::vector<float>& depths) {
   return b;
 }
 
+// The sort under test, finding places through an index (as the render list and the face
+// sort do) or, without one, by descending.
 template <bool kTiesFirst>
-Built Sorted(const std::vector<float>& depths) {
+Built Sorted(const std::vector<float>& depths, DzDepthIndex<int>* index) {
   Built b;
   b.nodes.resize(depths.size());
   IndexLinks<kTiesFirst> links = {b.nodes.data()};
   DzDepthSort<IndexLinks<kTiesFirst>> sort;
-  DzDepthSortClear(&sort);
+  DzDepthSortClear(&sort, index);
   for (int i = 0; i < int(depths.size()); ++i) {
     b.nodes[size_t(i)] = {7, 7, 7, 7, depths[size_t(i)]};  // stale links, overwritten
     DzDepthSortInsert(&sort, links, i);
@@ -160,11 +161,20 @@ std::vector<SequenceCase> Sequences() {
   return cases;
 }
 
+// One index serves every sequence, as the render list's serves every frame: each clear
+// must leave nothing of the sequence before.
 TEST(DepthSort, BuildsTheTreeOfOneDescentPerNode) {
-  for (const SequenceCase& c : Sequences()) {
-    EXPECT_EQ(Difference(Reference<false>(c.depths), Sorted<false>(c.depths)), "") << c.name << ", ties after";
-    EXPECT_EQ(Difference(Reference<true>(c.depths), Sorted<true>(c.depths)), "") << c.name << ", ties before";
+  DzDepthIndex<int> index;
+  for (DzDepthIndex<int>* with : {&index, static_cast<DzDepthIndex<int>*>(nullptr)}) {
+    const char* how = with ? "indexed" : "descending";
+    for (const SequenceCase& c : Sequences()) {
+      EXPECT_EQ(Difference(Reference<false>(c.depths), Sorted<false>(c.depths, with)), "")
+          << c.name << ", ties after, " << how;
+      EXPECT_EQ(Difference(Reference<true>(c.depths), Sorted<true>(c.depths, with)), "")
+          << c.name << ", ties before, " << how;
+    }
   }
+  DzDepthIndexFree(&index);
 }
 
 // A worked case of each tie rule: depths 20, 30, 20, 10, 20 (nodes 0 to 4).
@@ -175,8 +185,10 @@ TEST(DepthSort, EqualDepthsFollowTheirRule) {
     for (int n = b.first; n >= 0; n = b.nodes[size_t(n)].next) out.push_back(n);
     return out;
   };
-  EXPECT_EQ(order(Sorted<false>(depths)), (std::vector<int>{1, 0, 2, 4, 3}));
-  EXPECT_EQ(order(Sorted<true>(depths)), (std::vector<int>{1, 4, 2, 0, 3}));
+  DzDepthIndex<int> index;
+  EXPECT_EQ(order(Sorted<false>(depths, &index)), (std::vector<int>{1, 0, 2, 4, 3}));
+  EXPECT_EQ(order(Sorted<true>(depths, &index)), (std::vector<int>{1, 4, 2, 0, 3}));
+  DzDepthIndexFree(&index);
 }
 
 }  // namespace
