@@ -3,14 +3,14 @@
 // processor time per frame (thread CPU time, best of several batches) and, when built
 // with OSMesa, the same scene drawn by OSMesa in the same run and the ratio of the two.
 //   scene_bench [--bits 8|16] [--frames N] [--only reference|growth]
-//               [--order far-first|near-first|shuffled|zigzag] [--triangles 1000|10000|100000]
+//               [--order far-first|near-first|shuffled|two-places] [--triangles 1000|10000|100000]
 //               [--draw-only N]
 // --draw-only N draws the reference scene N times and prints nothing (for profilers).
 // The reference scene: 82 grid lines, 3,000 triangles of about 30 pixels at 100-1000 m,
 // 200 of about 300 pixels at 30-300 m and 12 of about 25,000 pixels near the eye and partly
 // off the screen. The growth series: 1k, 10k and 100k triangles of about 200 pixels.
 // Orders: far-first (as a painter's-order program submits), near-first, shuffled, and
-// zigzag (from both ends toward the middle).
+// two-places (nodes arriving at two places of the order in turn, a worst case).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,8 +46,8 @@ struct Triangle {
   float depth;  // the z of its centre, the render list's key
 };
 
-enum Order { kFarFirst, kNearFirst, kShuffled, kZigzag, kOrders };
-const char* const kOrderName[] = {"far-first", "near-first", "shuffled", "zigzag"};
+enum Order { kFarFirst, kNearFirst, kShuffled, kTwoPlaces, kOrders };
+const char* const kOrderName[] = {"far-first", "near-first", "shuffled", "two-places"};
 
 // A fixed sequence, so that every run draws the same frame.
 struct Random {
@@ -90,12 +90,19 @@ void Arrange(std::vector<Triangle>* triangles, Order order) {
   std::stable_sort(triangles->begin(), triangles->end(), [order](const Triangle& a, const Triangle& b) {
     return order == kNearFirst ? a.depth < b.depth : a.depth > b.depth;
   });
-  if (order == kZigzag) {
-    // The farthest, the nearest, the second farthest, the second nearest...: every node
-    // goes in the middle of the order, the worst case for a tree that is never rebalanced.
-    std::vector<Triangle> sorted = *triangles;
-    for (size_t i = 0, low = 0, high = sorted.size(); low < high; ++i)
-      (*triangles)[i] = i % 2 == 0 ? sorted[low++] : sorted[--high];
+  if (order == kTwoPlaces) {
+    // The middle third far-first, then the far and the near third in turn, each far-first:
+    // nodes arrive at two places of the order far apart, and the tree below the far one is
+    // a chain that grows with every node put there. Found from the node inserted last, or
+    // by a descent of that tree, each place costs as many steps as there are nodes.
+    const std::vector<Triangle> sorted = *triangles;
+    const size_t third = sorted.size() / 3;
+    size_t i = 0;
+    for (size_t k = third; k < 2 * third; ++k) (*triangles)[i++] = sorted[k];
+    for (size_t far = 0, nearer = 2 * third; far < third || nearer < sorted.size();) {
+      if (far < third) (*triangles)[i++] = sorted[far++];
+      if (nearer < sorted.size()) (*triangles)[i++] = sorted[nearer++];
+    }
   }
 }
 
@@ -298,13 +305,13 @@ int main(int argc, char** argv) {
       for (int o = 0; o < kOrders; ++o)
         if (std::strcmp(value, kOrderName[o]) == 0) options.order = o;
       if (options.order < 0) {
-        std::fprintf(stderr, "scene_bench: unknown order %s (far-first, near-first, shuffled, zigzag)\n", value);
+        std::fprintf(stderr, "scene_bench: unknown order %s (far-first, near-first, shuffled, two-places)\n", value);
         return 2;
       }
     } else {
       std::fprintf(stderr,
                    "usage: scene_bench [--bits 8|16] [--frames N] [--only reference|growth] "
-                   "[--order far-first|near-first|shuffled|zigzag] [--triangles 1000|10000|100000] [--draw-only N]\n");
+                   "[--order far-first|near-first|shuffled|two-places] [--triangles 1000|10000|100000] [--draw-only N]\n");
       return 2;
     }
     ++i;
