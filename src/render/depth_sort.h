@@ -6,6 +6,7 @@
 // insertions cost more than O(log n) each.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -40,7 +41,7 @@ struct DzDepthIndex {
   };
   struct Branch {
     int count;
-    float first[DZ_INDEX_FAN];  // first[i]: the depth of child i's first entry; first[0] unused
+    float first[DZ_INDEX_FAN];  // first[i]: the depth of child i's first entry (i >= 1)
     int child[DZ_INDEX_FAN];
   };
   Leaf* leaves = nullptr;
@@ -86,27 +87,29 @@ bool DzDepthIndexGrow(T** pool, int* capacity, int used, int room) {
   T* grown = static_cast<T*>(DzAlloc(sizeof(T) * size_t(wanted)));
   if (!grown) return false;
   if (used > 0) std::memcpy(grown, *pool, sizeof(T) * size_t(used));
-  // Searches read every slot of a record, the unused ones too (and ignore them).
-  std::memset(static_cast<void*>(grown + used), 0, sizeof(T) * size_t(wanted - used));
   DzFree(*pool);
   *pool = grown;
   *capacity = wanted;
   return true;
 }
 
-// How many of the first count depths of a leaf or branch, in drawing order, a node of
-// depth d is not drawn before: the predicate holds from some point of the run on, so the
-// count is that point. Counted over every slot with the unused ones masked, a loop of
-// independent comparisons that the compiler turns into vector code, rather than halving,
-// where each step waits for the one before and, for shuffled nodes, guesses wrong half the
-// time.
-// Slots before from are left out too.
+// Slots of a leaf or branch that hold no depth (and a branch's first slot) hold minus
+// infinity, which a node of finite depth never passes under either rule of the sort.
+template <int kSlots>
+void DzDepthIndexEmpty(float (&depths)[kSlots], int from) {
+  for (int i = from; i < kSlots; ++i) depths[i] = -INFINITY;
+}
+
+// How many depths of a leaf or branch, in drawing order, a node of finite depth d is not
+// drawn before: the predicate holds from some point of the run on, so the count is that
+// point. Counted over every slot, a loop of independent comparisons that the compiler
+// turns into vector code, rather than halving, where each step waits for the one before
+// and, for shuffled nodes, guesses wrong half the time.
 template <typename Links>
-int DzDepthIndexPassed(const float* depths, int from, int count, float d) {
+int DzDepthIndexPassed(const float (&depths)[DZ_INDEX_LEAF], float d) {
   static_assert(DZ_INDEX_LEAF == DZ_INDEX_FAN, "leaves and branches are searched alike");
   int passed = 0;
-  for (int i = 0; i < DZ_INDEX_LEAF; ++i)
-    passed += int(i >= from) & int(i < count) & int(!Links::GoesBefore(d, depths[i]));
+  for (int i = 0; i < DZ_INDEX_LEAF; ++i) passed += int(!Links::GoesBefore(d, depths[i]));
   return passed;
 }
 
@@ -161,7 +164,7 @@ int DzDepthIndexBesideLast(const DzDepthIndex<typename Links::Handle>* index, fl
   return -1;
 }
 
-// Puts node (of depth d, not NaN) in its place in the order and tells its neighbours;
+// Puts node (of finite depth d) in its place in the order and tells its neighbours;
 // false, with the index unchanged, when the heap cannot hold it.
 template <typename Links>
 bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, typename Links::Handle node,
@@ -188,6 +191,7 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
     leaf.count = 0;
     leaf.next = -1;
     leaf.afterFree = 0;
+    DzDepthIndexEmpty(leaf.depth, 0);
     DzDepthIndexPut(&leaf, 0, d, node);
     index->root = index->lastLeaf = index->leafCount - 1;
     index->lastPos = 0;
@@ -204,14 +208,14 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
   int at = index->root;
   for (int level = index->height; level > 0; --level) {
     const Branch& branch = index->branches[at];
-    const int j = DzDepthIndexPassed<Links>(branch.first, 1, branch.count, d);
+    const int j = DzDepthIndexPassed<Links>(branch.first, d);
     path[level] = at;
     slot[level] = j;
     at = branch.child[j];
   }
   int leafAt = at;
   Leaf* leaf = &index->leaves[leafAt];
-  int pos = DzDepthIndexPassed<Links>(leaf->depth, 0, leaf->count, d);
+  int pos = DzDepthIndexPassed<Links>(leaf->depth, d);
   DzDepthIndexNeighbours<Links>(index, leafAt, pos, out);
 
   // A full leaf gives its upper half to a new leaf after it; the entry goes into the half
@@ -226,6 +230,8 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
     upper.next = leaf->next;
     std::memcpy(upper.depth, leaf->depth + kKeep, sizeof(float) * size_t(upper.count));
     std::memcpy(upper.node, leaf->node + kKeep, sizeof(Handle) * size_t(upper.count));
+    DzDepthIndexEmpty(upper.depth, upper.count);
+    DzDepthIndexEmpty(leaf->depth, kKeep);
     upper.afterFree = leaf->afterFree >> kKeep;
     leaf->afterFree &= (1u << kKeep) - 1;
     leaf->count = kKeep;
@@ -250,6 +256,7 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
       branch.count = 2;
       branch.child[0] = index->root;
       branch.child[1] = split;
+      DzDepthIndexEmpty(branch.first, 0);
       branch.first[1] = splitFirst;
       index->root = top;
       index->height = level;
@@ -268,6 +275,9 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
       std::memcpy(upper.child, branch->child + kKeep, sizeof(int) * size_t(upper.count));
       branch->count = kKeep;
       upperFirst = upper.first[0];
+      DzDepthIndexEmpty(upper.first, upper.count);
+      upper.first[0] = -INFINITY;
+      DzDepthIndexEmpty(branch->first, kKeep);
       if (place > kKeep) {
         branch = &upper;
         place -= kKeep;
@@ -290,9 +300,10 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
 template <typename Links>
 struct DzDepthSort {
   typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
-  // Finds the places; null when there is none, when the heap ran short, or once a NaN
-  // depth was inserted (it compares false with everything, so the index's order no longer
-  // tells where a descent ends): every node then descends from the root.
+  // Finds the places; null when there is none, when the heap ran short, or once a depth
+  // that is not finite was inserted: a NaN compares false with everything, so the index's
+  // order no longer tells where a descent ends, and the index keeps infinities for its
+  // empty slots. Every node then descends from the root.
   DzDepthIndex<typename Links::Handle>* index;
 };
 
@@ -323,7 +334,7 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
   Handle prev, next, parent;
   bool asBefore;
   DzDepthNeighbours<Handle> near;
-  if (sort->index && depth == depth && DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
+  if (sort->index && std::isfinite(depth) && DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
     prev = near.p;
     next = near.s;
     asBefore = !near.afterP;
