@@ -10,7 +10,7 @@ bits=${3:-16}
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for order in far-first near-first shuffled; do
+for order in far-first near-first shuffled two-places; do
   valgrind --tool=callgrind --callgrind-out-file="$tmp/out" --toggle-collect='*DrawSceneFrame*' \
     "$bin" --bits "$bits" --order "$order" --draw-only "$frames" >/dev/null 2>"$tmp/log"
   total=$(sed -n 's/^==[0-9]*== Collected : \([0-9]*\).*/\1/p' "$tmp/log")
