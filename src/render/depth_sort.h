@@ -2,8 +2,9 @@
 // threaded, while it is built, into a doubly linked drawing order from the greatest depth
 // to the smallest, so that drawing needs no sort pass. The tree is exactly the one that
 // inserting every node with a descent from the root builds; a new node's place is found
-// in a balanced index of the drawing order, so that no order of arrival makes the
-// insertions cost more than O(log n) each.
+// from the node inserted last when nodes arrive sorted, and otherwise in a balanced index
+// of the drawing order, so that no order of arrival makes an insertion cost more than
+// O(log n) steps.
 #pragma once
 
 #include <cmath>
@@ -297,22 +298,89 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
 }
 
 // --- the sort ---------------------------------------------------------------------------------------
+// How the sort finds places: a walk of the drawing order from the node inserted last, until
+// the first time that fails; from then on the index, built once from the order at that
+// point; and descents of the tree from the root once neither can be used.
+enum { DZ_SORT_WALK, DZ_SORT_INDEXED, DZ_SORT_DESCEND };
+
 template <typename Links>
 struct DzDepthSort {
   typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
-  // Finds the places; null when there is none, when the heap ran short, or once a depth
-  // that is not finite was inserted: a NaN compares false with everything, so the index's
-  // order no longer tells where a descent ends, and the index keeps infinities for its
-  // empty slots. Every node then descends from the root.
-  DzDepthIndex<typename Links::Handle>* index;
+  typename Links::Handle last;               // the node inserted last
+  int mode;                                  // DZ_SORT_*
+  // An infinite depth is in the order. The index keeps infinities for its empty slots, so
+  // it cannot hold one; a NaN, which compares false with everything, breaks the order that
+  // both the walk and the index rely on.
+  bool infinite;
+  DzDepthIndex<typename Links::Handle>* index;  // null: none, or the heap ran short
 };
 
-// Empties the sort; index (may be null) is emptied and used from now on.
+// Empties the sort; index (may be null) is used when the walk first fails.
 template <typename Links>
 void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Handle>* index) {
-  sort->root = sort->first = sort->tail = Links::kNone;
+  sort->root = sort->first = sort->tail = sort->last = Links::kNone;
+  sort->mode = DZ_SORT_WALK;
+  sort->infinite = false;
   sort->index = index;
-  if (index) DzDepthIndexClear(index);
+}
+
+// Fills the index with the drawing order from first on, each leaf and branch full but the
+// last of its level; false when the heap ran short.
+template <typename Links>
+bool DzDepthIndexBuild(DzDepthIndex<typename Links::Handle>* index, const Links& links,
+                       typename Links::Handle first) {
+  using Handle = typename Links::Handle;
+  using Leaf = typename DzDepthIndex<Handle>::Leaf;
+  using Branch = typename DzDepthIndex<Handle>::Branch;
+  DzDepthIndexClear(index);
+  for (Handle at = first; at != Links::kNone; at = links.Next(at)) {
+    if (index->leafCount == 0 || index->leaves[index->leafCount - 1].count == DZ_INDEX_LEAF) {
+      if (!DzDepthIndexGrow(&index->leaves, &index->leafRoom, index->leafCount, 1)) return false;
+      if (index->leafCount > 0) index->leaves[index->leafCount - 1].next = index->leafCount;
+      Leaf& leaf = index->leaves[index->leafCount++];
+      leaf.count = 0;
+      leaf.next = -1;
+      leaf.afterFree = 0;
+      DzDepthIndexEmpty(leaf.depth, 0);
+    }
+    Leaf& leaf = index->leaves[index->leafCount - 1];
+    leaf.depth[leaf.count] = links.Depth(at);
+    leaf.node[leaf.count] = at;
+    if (links.After(at) == Links::kNone) leaf.afterFree |= 1u << leaf.count;
+    ++leaf.count;
+  }
+  if (index->leafCount == 0) return true;
+  index->lastLeaf = index->leafCount - 1;
+  index->lastPos = index->leaves[index->lastLeaf].count - 1;
+
+  // Each level groups the one below it; a child's first depth is its leftmost leaf's.
+  auto firstDepth = [index](int child, int height) {
+    for (; height > 0; --height) child = index->branches[child].child[0];
+    return index->leaves[child].depth[0];
+  };
+  int from = 0, count = index->leafCount;  // the level below: records from .. from + count - 1
+  index->root = 0;
+  index->height = 0;
+  while (count > 1) {
+    const int groups = (count + DZ_INDEX_FAN - 1) / DZ_INDEX_FAN;
+    if (!DzDepthIndexGrow(&index->branches, &index->branchRoom, index->branchCount, groups)) return false;
+    const int level = index->branchCount;
+    for (int g = 0; g < groups; ++g) {
+      Branch& branch = index->branches[index->branchCount++];
+      branch.count = 0;
+      DzDepthIndexEmpty(branch.first, 0);
+      for (int k = g * DZ_INDEX_FAN; k < count && branch.count < DZ_INDEX_FAN; ++k) {
+        branch.child[branch.count] = from + k;
+        if (branch.count > 0) branch.first[branch.count] = firstDepth(from + k, index->height);
+        ++branch.count;
+      }
+    }
+    from = level;
+    count = groups;
+    ++index->height;
+  }
+  index->root = from;
+  return true;
 }
 
 // Inserts the node, its depth set, its links overwritten.
@@ -320,43 +388,92 @@ void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Han
 // Of two neighbours P, S of the drawing order (P drawn before S) one descends from the
 // other: the one inserted later lies in the subtree of the earlier. So exactly one of
 // After(P) and Before(S) is free, and a descent for a node that belongs between them ends
-// there. The index tells P, S and which of the two, so the place is known without reading
-// either node.
+// there. That place is found by walking the order from the node inserted last, which takes
+// a step or two when nodes arrive sorted either way (where the tree is a chain and a
+// descent takes as many steps as there are nodes), or at once at either end of the order.
+// The first time the walk would be longer, the index is built, and from then on it tells
+// P, S and which of the two takes the node, in O(log n) steps for any order of arrival.
 template <typename Links>
 void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
   using Handle = typename Links::Handle;
   constexpr Handle kNone = Links::kNone;
+  constexpr int kLongestWalk = 2;
   const float depth = links.Depth(node);
   links.Prev(node) = links.Next(node) = links.Before(node) = links.After(node) = kNone;
-
-  // The neighbours in the drawing order the node goes between, and the one of them whose
-  // free child it becomes.
-  Handle prev, next, parent;
-  bool asBefore;
-  DzDepthNeighbours<Handle> near;
-  if (sort->index && std::isfinite(depth) && DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
-    prev = near.p;
-    next = near.s;
-    asBefore = !near.afterP;
-    parent = asBefore ? next : prev;
-  } else {
-    sort->index = nullptr;
-    parent = kNone;
-    asBefore = false;
-    for (Handle at = sort->root; at != kNone;) {
-      parent = at;
-      asBefore = Links::GoesBefore(depth, links.Depth(at));
-      at = asBefore ? links.Before(at) : links.After(at);
-    }
-    prev = parent != kNone && asBefore ? links.Prev(parent) : parent;
-    next = parent != kNone && !asBefore ? links.Next(parent) : parent;
+  if (depth != depth) sort->mode = DZ_SORT_DESCEND;
+  if (!std::isfinite(depth)) {
+    sort->infinite = true;
+    if (sort->mode == DZ_SORT_INDEXED) sort->mode = DZ_SORT_DESCEND;
   }
-  if (parent == kNone) {
-    sort->root = sort->first = sort->tail = node;
+  if (sort->root == kNone) {
+    sort->root = sort->first = sort->tail = sort->last = node;
     return;
   }
+  auto goesBefore = [&](Handle at) { return Links::GoesBefore(depth, links.Depth(at)); };
 
-  (asBefore ? links.Before(parent) : links.After(parent)) = node;
+  // The neighbours in the drawing order the node goes between (either may be kNone), and
+  // whether it becomes the Before child of the one after it (or the After child of the one
+  // before it); found is false until they are known.
+  Handle prev = kNone, next = kNone;
+  bool asBefore = false, found = false;
+  if (sort->mode == DZ_SORT_WALK) {
+    int steps = 0;
+    if (goesBefore(sort->last)) {
+      next = sort->last;
+      prev = links.Prev(next);
+      while (prev != kNone && goesBefore(prev) && ++steps <= kLongestWalk) {
+        next = prev;
+        prev = links.Prev(prev);
+      }
+    } else {
+      prev = sort->last;
+      next = links.Next(prev);
+      while (next != kNone && !goesBefore(next) && ++steps <= kLongestWalk) {
+        prev = next;
+        next = links.Next(next);
+      }
+    }
+    if (steps > kLongestWalk) {
+      // Not near the last node; perhaps before the first or after the tail.
+      if (goesBefore(sort->first)) {
+        prev = kNone;
+        next = sort->first;
+      } else if (!goesBefore(sort->tail)) {
+        prev = sort->tail;
+        next = kNone;
+      }
+    }
+    if (steps <= kLongestWalk || prev == kNone || next == kNone) {
+      found = true;
+      asBefore = prev == kNone || links.After(prev) != kNone;
+    } else {
+      const bool built = sort->index && !sort->infinite && DzDepthIndexBuild(sort->index, links, sort->first);
+      sort->mode = built ? DZ_SORT_INDEXED : DZ_SORT_DESCEND;
+    }
+  }
+  if (sort->mode == DZ_SORT_INDEXED) {
+    DzDepthNeighbours<Handle> near;
+    if (DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
+      found = true;
+      prev = near.p;
+      next = near.s;
+      asBefore = !near.afterP;
+    } else {
+      sort->mode = DZ_SORT_DESCEND;
+    }
+  }
+  if (!found) {
+    Handle parent = kNone;
+    for (Handle at = sort->root; at != kNone;) {
+      parent = at;
+      asBefore = goesBefore(at);
+      at = asBefore ? links.Before(at) : links.After(at);
+    }
+    prev = asBefore ? links.Prev(parent) : parent;
+    next = asBefore ? parent : links.Next(parent);
+  }
+
+  (asBefore ? links.Before(next) : links.After(prev)) = node;
   links.Prev(node) = prev;
   links.Next(node) = next;
   if (prev != kNone)
@@ -367,4 +484,5 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     links.Prev(next) = node;
   else
     sort->tail = node;
+  sort->last = node;
 }

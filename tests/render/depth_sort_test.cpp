@@ -2,8 +2,9 @@
 // from the root and is attached where a child is missing, then linked beside its parent
 // in the drawing order. For both rules of equal depths (the render list draws them in
 // queuing order, a model's faces the later first) and for sequences sorted either way,
-// shuffled, tied, interleaved and holding NaN and infinities, the sort must build the very
-// same tree and list: every child, prev and next link, the root and the first node.
+// shuffled, tied, interleaved, sorted long enough for an index of several levels to be
+// built when they turn, and holding NaN and infinities, the sort must build the very same
+// tree and list: every child, prev and next link, the root and the first node.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,6 +156,8 @@ std::vector<SequenceCase> Sequences() {
   add("nearly sorted", [&](int i) { return float(n - i) + float(random.Next(3)) * 20.0f; });
   add("sorted with infinities", [](int i) { return i % 97 == 0 ? (i % 2 ? inf : -inf) : float(n - i); });
   add("signed zeros", [](int i) { return i % 3 == 0 ? (i % 2 ? 0.0f : -0.0f) : float(n - i); });
+  add("far first, then shuffled", [&](int i) { return i < 2500 ? float(n - i) : float(random.Next(3000)) + 0.5f; });
+  add("shuffled with infinities", [&](int i) { return i % 89 == 5 ? (i % 2 ? inf : -inf) : float(random.Next(1000)); });
   add("NaN at the start", [](int i) { return i == 0 ? nan : float(n - i); });
   add("NaN in the middle", [](int i) { return i == n / 2 ? nan : float(n - i); });
   add("NaN now and then, shuffled", [&](int i) { return i % 101 == 7 ? nan : float(random.Next(1000)); });
