@@ -101,6 +101,18 @@ void DzDepthIndexEmpty(float (&depths)[kSlots], int from) {
   for (int i = from; i < kSlots; ++i) depths[i] = -INFINITY;
 }
 
+// Moves the upper half of a full leaf's or branch's depths and items (nodes, children) to
+// the start of an unused one, and marks the slots they leave empty.
+template <int kSlots, typename Item>
+void DzDepthIndexMoveHalf(float (&depths)[kSlots], Item (&items)[kSlots], float (&toDepths)[kSlots],
+                          Item (&toItems)[kSlots]) {
+  constexpr int kKeep = kSlots / 2;
+  std::memcpy(toDepths, depths + kKeep, sizeof(float) * (kSlots - kKeep));
+  std::memcpy(toItems, items + kKeep, sizeof(Item) * (kSlots - kKeep));
+  DzDepthIndexEmpty(toDepths, kSlots - kKeep);
+  DzDepthIndexEmpty(depths, kKeep);
+}
+
 // How many depths of a leaf or branch, in drawing order, a node of finite depth d is not
 // drawn before: the predicate holds from some point of the run on, so the count is that
 // point. Counted over every slot, a loop of independent comparisons that the compiler
@@ -229,10 +241,7 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
     Leaf& upper = index->leaves[split];
     upper.count = DZ_INDEX_LEAF - kKeep;
     upper.next = leaf->next;
-    std::memcpy(upper.depth, leaf->depth + kKeep, sizeof(float) * size_t(upper.count));
-    std::memcpy(upper.node, leaf->node + kKeep, sizeof(Handle) * size_t(upper.count));
-    DzDepthIndexEmpty(upper.depth, upper.count);
-    DzDepthIndexEmpty(leaf->depth, kKeep);
+    DzDepthIndexMoveHalf(leaf->depth, leaf->node, upper.depth, upper.node);
     upper.afterFree = leaf->afterFree >> kKeep;
     leaf->afterFree &= (1u << kKeep) - 1;
     leaf->count = kKeep;
@@ -272,13 +281,10 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
       upperAt = index->branchCount++;
       Branch& upper = index->branches[upperAt];
       upper.count = DZ_INDEX_FAN - kKeep;
-      std::memcpy(upper.first, branch->first + kKeep, sizeof(float) * size_t(upper.count));
-      std::memcpy(upper.child, branch->child + kKeep, sizeof(int) * size_t(upper.count));
+      DzDepthIndexMoveHalf(branch->first, branch->child, upper.first, upper.child);
       branch->count = kKeep;
       upperFirst = upper.first[0];
-      DzDepthIndexEmpty(upper.first, upper.count);
       upper.first[0] = -INFINITY;
-      DzDepthIndexEmpty(branch->first, kKeep);
       if (place > kKeep) {
         branch = &upper;
         place -= kKeep;
