@@ -47,15 +47,11 @@ void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
 // The last store of a run may overlap the one before it: both write the same bytes, so a
 // run of any length takes no store narrower than its width allows.
 // Inlined into the span fill, where most runs are a few pixels long.
-__attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
-                                                             unsigned short value) {
+__attribute__((always_inline)) static inline void FillRow16Pattern(unsigned char* row, int x0, int x1,
+                                                                    unsigned short value) {
   if (x1 < x0) return;
   unsigned char* p = row + 2 * size_t(x0);
   const size_t bytes = 2 * (size_t(x1 - x0) + 1);
-  if ((value & 0xFF) == (value >> 8)) {
-    std::memset(p, value & 0xFF, bytes);
-    return;
-  }
   const uint32_t two = value * 0x00010001u;
   const uint64_t four = value * 0x0001000100010001ull;
   if (bytes >= 16) {
@@ -72,6 +68,22 @@ __attribute__((always_inline)) static inline void FillRow16(unsigned char* row, 
   } else {
     std::memcpy(p, &value, 2);
   }
+}
+
+static inline bool BytesEqual(unsigned short value) { return (value & 0xFF) == (value >> 8); }
+
+// A run whose pixels have two equal bytes.
+static inline void FillRow16Bytes(unsigned char* row, int x0, int x1, unsigned short value) {
+  if (x1 < x0) return;
+  std::memset(row + 2 * size_t(x0), value & 0xFF, 2 * (size_t(x1 - x0) + 1));
+}
+
+__attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
+                                                             unsigned short value) {
+  if (BytesEqual(value))
+    FillRow16Bytes(row, x0, x1, value);
+  else
+    FillRow16Pattern(row, x0, x1, value);
 }
 
 void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) { FillRow16(row, x0, x1, value); }
@@ -105,10 +117,15 @@ int DzRasterRect(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor colo
 // DZ_SPAN_INTS], with the row writer for the depth.
 template <typename Value, typename Writer>
 static void PaintSpans(DzFrameBuffer* fb, const int* table, int top, int bottom, Value value, Writer write) {
-  int maxX = fb->width - 1;
+  const int maxX = fb->width - 1;
   for (int y = top; y <= bottom; ++y) {
     const int* entry = table + size_t(y - top) * DZ_SPAN_INTS;
-    int count = entry[0];
+    const int count = entry[0];
+    // Most rows of most shapes hold one pair.
+    if (count == 2) {
+      write(fb->rows[y], entry[1] < 0 ? 0 : entry[1], entry[2] > maxX ? maxX : entry[2], value);
+      continue;
+    }
     // An odd last crossing has no partner and is ignored.
     for (int j = 1; j + 1 <= count; j += 2) {
       int x0 = entry[j] < 0 ? 0 : entry[j];
@@ -118,14 +135,20 @@ static void PaintSpans(DzFrameBuffer* fb, const int* table, int top, int bottom,
   }
 }
 
+// The row writers inlined into the loop over the pairs; a 16-bit value whose two bytes are
+// equal is chosen once for the whole shape.
 static int FillTable(DzFrameBuffer* fb, const int* table, int top, int bottom, DzColor color) {
-  // The row writers inlined into the loop over the pairs.
-  if (fb->bitsPerPixel < 16)
+  if (fb->bitsPerPixel < 16) {
     PaintSpans(fb, table, top, bottom, Index8(color),
                [](unsigned char* row, int x0, int x1, unsigned char v) { DzRasterSpanRow8(row, x0, x1, v); });
+    return 0;
+  }
+  const unsigned short value = Pixel16(color);
+  if (BytesEqual(value))
+    PaintSpans(fb, table, top, bottom, value, FillRow16Bytes);
   else
-    PaintSpans(fb, table, top, bottom, Pixel16(color),
-               [](unsigned char* row, int x0, int x1, unsigned short v) { FillRow16(row, x0, x1, v); });
+    PaintSpans(fb, table, top, bottom, value,
+               [](unsigned char* row, int x0, int x1, unsigned short v) { FillRow16Pattern(row, x0, x1, v); });
   return 0;
 }
 
