@@ -143,13 +143,20 @@ TEST_P(Raster, PolygonsFillTheirRows) {
        "0:0,10 1:0-1,9-10 2:0-2,8-10 3:0-3,7-10 4:0-4,6-10 5:0-10 6:0-4,6-10 7:0-3,7-10 8:0-2,8-10 "
        "9:0-1,9-10 10:0,10"},
   };
-  for (const Case& c : cases) {
-    Clear(fb);
-    EXPECT_EQ(DzRasterPolygon(fb, int(c.vertices.size()), c.vertices.data()), 0) << c.name;
-    EXPECT_EQ(Painted(fb, kInk), "") << c.name << ": the polygon call alone paints nothing";
-    EXPECT_EQ(DzRasterFillSpans(fb, kInk), 0);
-    EXPECT_EQ(Painted(fb, kInk), c.want) << c.name << ": " << Describe(c.vertices);
-  }
+  // In 16 bits the second ink is the pixel 0x4242, whose equal bytes the fill writes with
+  // memset rather than with the repeated pixel.
+  const DzColor kEqualBytesInk = DzColorRgb(128, 144, 16);
+  unsigned short pixel;
+  DzColorToPixel16(&pixel, kEqualBytesInk);
+  ASSERT_EQ(pixel, 0x4242);
+  for (const DzColor ink : {kInk, kEqualBytesInk})
+    for (const Case& c : cases) {
+      Clear(fb);
+      EXPECT_EQ(DzRasterPolygon(fb, int(c.vertices.size()), c.vertices.data()), 0) << c.name;
+      EXPECT_EQ(Painted(fb, ink), "") << c.name << ": the polygon call alone paints nothing";
+      EXPECT_EQ(DzRasterFillSpans(fb, ink), 0);
+      EXPECT_EQ(Painted(fb, ink), c.want) << c.name << ": " << Describe(c.vertices) << ", ink " << ink.red;
+    }
 }
 
 TEST_P(Raster, EachShapeStartsFromEmptySpans) {
