@@ -128,9 +128,10 @@ TEST(Lifecycle, EmptyListLoadsNothingAndLeavesTheWindowBlack) {
   ArSetAnimationList(nullptr);
 }
 
-// A directory holding one short animation (half a second, no camera) as a.mpa.
-std::string ShortShow() {
-  std::string dir = MakeEmptyDir("shell_short_show");
+// A directory holding one short animation (half a second, no camera) as a.mpa; each test
+// names its own, since the test runner may run two tests of this file at once.
+std::string ShortShow(const char* name) {
+  std::string dir = MakeEmptyDir(name);
   FILE* f = fopen((dir + "/a.mpa").c_str(), "w");
   fputs("MOTIONPATH\nOBJ\nVIR\nPTH\nTIM 0.5\nEON\nEOO\nEND\n", f);
   fclose(f);
@@ -138,7 +139,7 @@ std::string ShortShow() {
 }
 
 TEST(Lifecycle, OnlyTheFirst128NamesLoad) {
-  std::string dir = ShortShow();
+  std::string dir = ShortShow("shell_short_show_128");
   PfWindow window = OpenWindow(dir);
   std::string list;
   for (int i = 0; i < 130; ++i) list += "\"a.mpa\" ";
@@ -153,7 +154,7 @@ TEST(Lifecycle, OnlyTheFirst128NamesLoad) {
 }
 
 TEST(Lifecycle, OneAnimationPlaysAgainAndAgainUntilDestroy) {
-  std::string dir = ShortShow();
+  std::string dir = ShortShow("shell_short_show_again");
   PfWindow window = OpenWindow(dir);
   ArSetAnimationList("\"a.mpa\"");
   ScreenSaverProc(window, WM_CREATE, 0, 0);
