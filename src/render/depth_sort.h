@@ -26,8 +26,8 @@
 // The drawing order a second time, as a B+ tree of (depth, node) pairs in heap memory beside
 // the work areas, which hold exactly the nodes they would without it. Leaves hold runs of
 // the order and link to the next leaf; a branch holds its children and the depth of each
-// child's first entry. The sort's owner keeps it, usually for the program's
-// life, so that its memory is reused frame after frame. Render thread only.
+// child's first entry. The sort's owner keeps it, usually for the program's life, so that
+// its memory is reused frame after frame. Render thread only.
 enum { DZ_INDEX_LEAF = 32, DZ_INDEX_FAN = 32, DZ_INDEX_HEIGHT = 16 };
 
 template <typename Handle>
@@ -42,13 +42,13 @@ struct DzDepthIndex {
   };
   struct Branch {
     int count;
-    float first[DZ_INDEX_FAN];  // first[i]: the depth of child i's first entry (i >= 1)
+    float first[DZ_INDEX_FAN];  // first[i]: the depth of child i's first entry; first[0]: empty
     int child[DZ_INDEX_FAN];
   };
   Leaf* leaves = nullptr;
   Branch* branches = nullptr;
   int leafCount = 0, leafRoom = 0, branchCount = 0, branchRoom = 0;
-  int root = 0, height = -1;  // height: branch levels above the leaves; -1 when empty
+  int root = 0, height = 0;  // height: branch levels above the leaves
   int lastLeaf = 0, lastPos = 0;  // where the entry inserted last lies
 };
 
@@ -72,7 +72,7 @@ void DzDepthIndexFree(DzDepthIndex<Handle>* index) {
 template <typename Handle>
 void DzDepthIndexClear(DzDepthIndex<Handle>* index) {
   index->leafCount = index->branchCount = 0;
-  index->height = -1;
+  index->root = index->height = 0;
 }
 
 // Makes room for room records in *pool, which holds used of them; false when the heap has
@@ -177,42 +177,26 @@ int DzDepthIndexBesideLast(const DzDepthIndex<typename Links::Handle>* index, fl
   return -1;
 }
 
-// Puts node (of finite depth d) in its place in the order and tells its neighbours;
-// false, with the index unchanged, when the heap cannot hold it.
+// Puts node (of finite depth d) in its place in the order of a built index and tells its
+// neighbours; false, with the index unchanged, when the heap cannot hold it.
 template <typename Links>
 bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, typename Links::Handle node,
                         DzDepthNeighbours<typename Links::Handle>* out) {
   using Handle = typename Links::Handle;
   using Leaf = typename DzDepthIndex<Handle>::Leaf;
   using Branch = typename DzDepthIndex<Handle>::Branch;
-  if (index->height >= 0) {
-    const int pos = DzDepthIndexBesideLast<Links>(index, d);
-    if (pos >= 0) {
-      DzDepthIndexNeighbours<Links>(index, index->lastLeaf, pos, out);
-      DzDepthIndexPut(&index->leaves[index->lastLeaf], pos, d, node);
-      index->lastPos = pos;
-      return true;
-    }
+  const int beside = DzDepthIndexBesideLast<Links>(index, d);
+  if (beside >= 0) {
+    DzDepthIndexNeighbours<Links>(index, index->lastLeaf, beside, out);
+    DzDepthIndexPut(&index->leaves[index->lastLeaf], beside, d, node);
+    index->lastPos = beside;
+    return true;
   }
   // An insertion splits at most one leaf and one branch per level, and may add a root.
   if (index->height + 2 > DZ_INDEX_HEIGHT ||
       !DzDepthIndexGrow(&index->leaves, &index->leafRoom, index->leafCount, 1) ||
       !DzDepthIndexGrow(&index->branches, &index->branchRoom, index->branchCount, index->height + 2))
     return false;
-  if (index->height < 0) {
-    Leaf& leaf = index->leaves[index->leafCount++];
-    leaf.count = 0;
-    leaf.next = -1;
-    leaf.afterFree = 0;
-    DzDepthIndexEmpty(leaf.depth, 0);
-    DzDepthIndexPut(&leaf, 0, d, node);
-    index->root = index->lastLeaf = index->leafCount - 1;
-    index->lastPos = 0;
-    index->height = 0;
-    out->p = out->s = Links::kNone;
-    out->afterP = false;
-    return true;
-  }
 
   // The descent goes into the last child whose first entry the node is not drawn before
   // (the first child when there is none), so an entry lands first in a leaf only when it
@@ -331,7 +315,7 @@ void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Han
 }
 
 // Fills the index with the drawing order from first on, each leaf and branch full but the
-// last of its level; false when the heap ran short.
+// last of its level; false when the order is empty or the heap ran short.
 template <typename Links>
 bool DzDepthIndexBuild(DzDepthIndex<typename Links::Handle>* index, const Links& links,
                        typename Links::Handle first) {
@@ -355,7 +339,7 @@ bool DzDepthIndexBuild(DzDepthIndex<typename Links::Handle>* index, const Links&
     if (links.After(at) == Links::kNone) leaf.afterFree |= 1u << leaf.count;
     ++leaf.count;
   }
-  if (index->leafCount == 0) return true;
+  if (index->leafCount == 0) return false;
   index->lastLeaf = index->leafCount - 1;
   index->lastPos = index->leaves[index->lastLeaf].count - 1;
 
