@@ -101,16 +101,18 @@ void DzDepthIndexEmpty(float (&depths)[kSlots], int from) {
   for (int i = from; i < kSlots; ++i) depths[i] = -INFINITY;
 }
 
-// Moves the upper half of a full leaf's or branch's depths and items (nodes, children) to
-// the start of an unused one, and marks the slots they leave empty.
+// Moves the upper half of a full leaf's or branch's count, depths and items (nodes,
+// children) to the start of an unused one, and marks the slots they leave empty.
 template <int kSlots, typename Item>
-void DzDepthIndexMoveHalf(float (&depths)[kSlots], Item (&items)[kSlots], float (&toDepths)[kSlots],
-                          Item (&toItems)[kSlots]) {
+void DzDepthIndexMoveHalf(int* count, float (&depths)[kSlots], Item (&items)[kSlots], int* toCount,
+                          float (&toDepths)[kSlots], Item (&toItems)[kSlots]) {
   constexpr int kKeep = kSlots / 2;
   std::memcpy(toDepths, depths + kKeep, sizeof(float) * (kSlots - kKeep));
   std::memcpy(toItems, items + kKeep, sizeof(Item) * (kSlots - kKeep));
   DzDepthIndexEmpty(toDepths, kSlots - kKeep);
   DzDepthIndexEmpty(depths, kKeep);
+  *count = kKeep;
+  *toCount = kSlots - kKeep;
 }
 
 // How many depths of a leaf or branch, in drawing order, a node of finite depth d is not
@@ -220,21 +222,18 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
   int split = -1;
   float splitFirst = 0;
   if (leaf->count == DZ_INDEX_LEAF) {
-    constexpr int kKeep = DZ_INDEX_LEAF / 2;
     split = index->leafCount++;
     Leaf& upper = index->leaves[split];
-    upper.count = DZ_INDEX_LEAF - kKeep;
+    DzDepthIndexMoveHalf(&leaf->count, leaf->depth, leaf->node, &upper.count, upper.depth, upper.node);
+    upper.afterFree = leaf->afterFree >> leaf->count;
+    leaf->afterFree &= (1u << leaf->count) - 1;
     upper.next = leaf->next;
-    DzDepthIndexMoveHalf(leaf->depth, leaf->node, upper.depth, upper.node);
-    upper.afterFree = leaf->afterFree >> kKeep;
-    leaf->afterFree &= (1u << kKeep) - 1;
-    leaf->count = kKeep;
     leaf->next = split;
     splitFirst = upper.depth[0];
-    if (pos > kKeep) {
+    if (pos > leaf->count) {
+      pos -= leaf->count;
       leaf = &upper;
       leafAt = split;
-      pos -= kKeep;
     }
   }
   DzDepthIndexPut(leaf, pos, d, node);
@@ -261,17 +260,14 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
     int upperAt = -1;
     float upperFirst = 0;
     if (branch->count == DZ_INDEX_FAN) {
-      constexpr int kKeep = DZ_INDEX_FAN / 2;
       upperAt = index->branchCount++;
       Branch& upper = index->branches[upperAt];
-      upper.count = DZ_INDEX_FAN - kKeep;
-      DzDepthIndexMoveHalf(branch->first, branch->child, upper.first, upper.child);
-      branch->count = kKeep;
+      DzDepthIndexMoveHalf(&branch->count, branch->first, branch->child, &upper.count, upper.first, upper.child);
       upperFirst = upper.first[0];
       upper.first[0] = -INFINITY;
-      if (place > kKeep) {
+      if (place > branch->count) {
+        place -= branch->count;
         branch = &upper;
-        place -= kKeep;
       }
     }
     for (int i = branch->count; i > place; --i) {
@@ -297,11 +293,10 @@ template <typename Links>
 struct DzDepthSort {
   typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
   typename Links::Handle last;               // the node inserted last
-  int mode;                                  // DZ_SORT_*
-  // An infinite depth is in the order. The index keeps infinities for its empty slots, so
-  // it cannot hold one; a NaN, which compares false with everything, breaks the order that
-  // both the walk and the index rely on.
-  bool infinite;
+  // DZ_SORT_*. A NaN, which compares false with everything, breaks the order that both the
+  // walk and the index rely on; an infinite depth cannot be inserted into the index, which
+  // keeps minus infinity in its empty slots.
+  int mode;
   DzDepthIndex<typename Links::Handle>* index;  // null: none, or the heap ran short
 };
 
@@ -310,12 +305,13 @@ template <typename Links>
 void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Handle>* index) {
   sort->root = sort->first = sort->tail = sort->last = Links::kNone;
   sort->mode = DZ_SORT_WALK;
-  sort->infinite = false;
   sort->index = index;
 }
 
-// Fills the index with the drawing order from first on, each leaf and branch full but the
-// last of its level; false when the order is empty or the heap ran short.
+// Fills the index with the drawing order from first on (no NaN in it), each leaf and branch
+// full but the last of its level; false when the order is empty or the heap ran short.
+// Infinite depths in the order compare as any other; only a node inserted into the index
+// later must have a finite one.
 template <typename Links>
 bool DzDepthIndexBuild(DzDepthIndex<typename Links::Handle>* index, const Links& links,
                        typename Links::Handle first) {
@@ -390,11 +386,7 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
   constexpr int kLongestWalk = 2;
   const float depth = links.Depth(node);
   links.Prev(node) = links.Next(node) = links.Before(node) = links.After(node) = kNone;
-  if (depth != depth) sort->mode = DZ_SORT_DESCEND;
-  if (!std::isfinite(depth)) {
-    sort->infinite = true;
-    if (sort->mode == DZ_SORT_INDEXED) sort->mode = DZ_SORT_DESCEND;
-  }
+  if (depth != depth || (!std::isfinite(depth) && sort->mode == DZ_SORT_INDEXED)) sort->mode = DZ_SORT_DESCEND;
   if (sort->root == kNone) {
     sort->root = sort->first = sort->tail = sort->last = node;
     return;
@@ -437,7 +429,7 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
       found = true;
       asBefore = prev == kNone || links.After(prev) != kNone;
     } else {
-      const bool built = sort->index && !sort->infinite && DzDepthIndexBuild(sort->index, links, sort->first);
+      const bool built = sort->index && DzDepthIndexBuild(sort->index, links, sort->first);
       sort->mode = built ? DZ_SORT_INDEXED : DZ_SORT_DESCEND;
     }
   }

@@ -25,7 +25,7 @@ struct NodeLinks {
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
 // one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, DZ_SORT_WALK, false, nullptr};
+DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, DZ_SORT_WALK, nullptr};
 // Where the sort finds each node's place; its heap memory is kept from frame to frame.
 DzDepthIndex<DzNode*> gIndex;
 // Work-area requests of queued primitives refused since the list was last emptied.

@@ -157,6 +157,9 @@ std::vector<SequenceCase> Sequences() {
   add("sorted with infinities", [](int i) { return i % 97 == 0 ? (i % 2 ? inf : -inf) : float(n - i); });
   add("signed zeros", [](int i) { return i % 3 == 0 ? (i % 2 ? 0.0f : -0.0f) : float(n - i); });
   add("far first, then shuffled", [&](int i) { return i < 2500 ? float(n - i) : float(random.Next(3000)) + 0.5f; });
+  add("far first with infinities, then shuffled", [&](int i) {
+    return i < 2500 ? (i % 97 == 3 ? (i % 2 ? inf : -inf) : float(n - i)) : float(random.Next(3000)) + 0.5f;
+  });
   add("shuffled with infinities", [&](int i) { return i % 89 == 5 ? (i % 2 ? inf : -inf) : float(random.Next(1000)); });
   add("NaN at the start", [](int i) { return i == 0 ? nan : float(n - i); });
   add("NaN in the middle", [](int i) { return i == n / 2 ? nan : float(n - i); });
