@@ -72,15 +72,17 @@ void DzDrawDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
 // The clipped outline goes into a list sized by DzClipPolygonCapacity, the proven worst
 // case, so that no concave or self-crossing outline can overrun it. With two vertices,
 // one of them outside, clipping makes three or more and a thin sliver is filled.
-// Leaves the crossings to fill in the span table; false when there is nothing to fill
-// (the table is then empty).
-static bool TracePolygon(int count, const DzPoint2* vertices) {
+// The outline, or its clipped copy, goes to trace(fb, count, vertices), which leaves its
+// crossings in the span table (and may paint them); false when there is nothing to
+// trace (the table is then empty).
+template <typename Trace>
+static bool ClipAndTrace(int count, const DzPoint2* vertices, Trace trace) {
   Area area = DrawingArea();
   DzFrameBuffer* fb = DzFrameBufferPtr();
   bool allInside = true;
   for (int k = 0; k < count && allInside; ++k) allInside = Inside(area, vertices[k]);
   if (allInside) {
-    DzRasterPolygon(fb, count, vertices);
+    trace(fb, count, vertices);
     return true;
   }
   int capacity = DzClipPolygonCapacity(count);
@@ -96,7 +98,7 @@ static bool TracePolygon(int count, const DzPoint2* vertices) {
   int clippedCount;
   const bool traced = DzClipPolygon2(&clippedCount, clipped, count, vertices);
   if (traced)
-    DzRasterPolygon(fb, clippedCount, clipped);
+    trace(fb, clippedCount, clipped);
   else
     DzRasterResetSpans(fb);
   DzPopClip();
@@ -104,8 +106,12 @@ static bool TracePolygon(int count, const DzPoint2* vertices) {
   return traced;
 }
 
+static bool TracePolygon(int count, const DzPoint2* vertices) { return ClipAndTrace(count, vertices, DzRasterPolygon); }
+
 void DzDrawPolygon2(int count, const DzPoint2* vertices, DzColor color) {
-  if (TracePolygon(count, vertices)) DzRasterFillSpans(DzFrameBufferPtr(), color);
+  ClipAndTrace(count, vertices, [color](DzFrameBuffer* fb, int n, const DzPoint2* points) {
+    DzRasterFillPolygon(fb, n, points, color);
+  });
 }
 
 // The first polygon's crossings are kept aside while the second is traced; rows that the

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "raster/raster.h"
+#include "raster/raster_internal.h"
 
 // --- span bookkeeping -----------------------------------------------------------------------
 // Rows of the span table that may hold a non-zero count. Resetting clears only these
@@ -148,13 +148,13 @@ static inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 // from its left end (xl, yl) would give them: row j of the trace (yl + j * ty, j = 0 .. m)
 // gets the first pixel the trace plots on it, the smallest x. Each row is stepped once;
 // rows jFirst .. jLast get a crossing. n = |dx| > 0, m = |dy| > 0, n <= 4m.
-template <bool kInside>
-static void AddTracedEdge(DzFrameBuffer* fb, int xl, int yl, int ty, int n, int m, int jFirst, int jLast) {
+template <typename Put>
+static void AddTracedEdge(Put put, int xl, int yl, int ty, int n, int m, int jFirst, int jLast) {
   if (m > n) {
     // One pixel per row; x moves on with the line's error term.
     int x = xl, e = 0;
     for (int j = 0; j <= jLast; ++j) {
-      if (j >= jFirst) InsertCrossing<kInside>(fb, yl + j * ty, x);
+      if (j >= jFirst) put(yl + j * ty, x);
       if (e > 0) {
         ++x;
         e += n - m;
@@ -163,12 +163,12 @@ static void AddTracedEdge(DzFrameBuffer* fb, int xl, int yl, int ty, int n, int 
       }
     }
   } else if (m == n) {
-    for (int j = jFirst; j <= jLast; ++j) InsertCrossing<kInside>(fb, yl + j * ty, xl + j);
+    for (int j = jFirst; j <= jLast; ++j) put(yl + j * ty, xl + j);
   } else {
     // Several pixels per row. The trace's error term after k pixels is n * j - m * k, and
     // it leaves a row after the first pixel k with m * k > n * j; so row j >= 1 starts at
     // pixel floor(n * (j - 1) / m) + 2, stepped here as a quotient and a remainder.
-    if (jFirst == 0) InsertCrossing<kInside>(fb, yl, xl);
+    if (jFirst == 0) put(yl, xl);
     int step = 0, rest = n;  // n = step * m + rest, with step at most 4
     while (rest >= m) {
       rest -= m;
@@ -176,7 +176,7 @@ static void AddTracedEdge(DzFrameBuffer* fb, int xl, int yl, int ty, int n, int 
     }
     int x = xl + 2, fraction = 0;
     for (int j = 1; j <= jLast; ++j) {
-      InsertCrossing<kInside>(fb, yl + j * ty, x);
+      put(yl + j * ty, x);
       x += step;
       fraction += rest;
       if (fraction >= m) {
@@ -187,11 +187,15 @@ static void AddTracedEdge(DzFrameBuffer* fb, int xl, int yl, int ty, int n, int 
   }
 }
 
-template <bool kInside>
-static inline void AddEdgeCrossings(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, int dx, int sy, int m,
-                                    int adx) {
+// The crossings of the edge from (x0, y0) to (x1, y1), y0 != y1, each handed to
+// put(y, x); its start row gets none.
+template <typename Put>
+static inline void AddEdgeCrossings(Put put, int x0, int y0, int x1, int y1) {
+  const int dx = x1 - x0, sy = Sign(y1 - y0);
+  const int m = y1 - y0 < 0 ? y0 - y1 : y1 - y0;
+  const int adx = dx < 0 ? -dx : dx;
   if (dx == 0) {
-    for (int k = 1; k <= m; ++k) InsertCrossing<kInside>(fb, y0 + k * sy, x0);
+    for (int k = 1; k <= m; ++k) put(y0 + k * sy, x0);
   } else if (4 * int64_t(m) < adx) {
     // Flatter than 1 in 4: the trace would put many pixels on a row. Row k's crossing
     // is x0 + floor(k dx / m), stepped as a quotient and a remainder from one division.
@@ -204,31 +208,25 @@ static inline void AddEdgeCrossings(DzFrameBuffer* fb, int x0, int y0, int x1, i
         fraction -= m;
         ++x;
       }
-      InsertCrossing<kInside>(fb, y0 + k * sy, int(x));
+      put(y0 + k * sy, int(x));
     }
   } else if (dx > 0) {
     // Traced from P: its row y0 is left out (it belongs to the edge before).
-    AddTracedEdge<kInside>(fb, x0, y0, sy, adx, m, 1, m);
+    AddTracedEdge(put, x0, y0, sy, adx, m, 1, m);
   } else {
     // Traced from Q toward P: Q's row is the trace's first, P's its last, left out.
-    AddTracedEdge<kInside>(fb, x1, y1, -sy, adx, m, 0, m - 1);
+    AddTracedEdge(put, x1, y1, -sy, adx, m, 0, m - 1);
   }
 }
 
-// The crossings of the edge from (x0, y0) to (x1, y1), y0 != y1, into rows the caller has
-// touched.
+// Inserts the edge's crossings into rows the caller has touched.
 static inline void AddEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
-  int dx = x1 - x0;
-  int sy = Sign(y1 - y0);
-  int m = y1 - y0 < 0 ? y0 - y1 : y1 - y0;
-  int adx = dx < 0 ? -dx : dx;
-
   // Edges of clipped shapes lie on the frame buffer: their rows need no test.
   const bool inside = y0 >= 0 && y0 < fb->height && y1 >= 0 && y1 < fb->height;
   if (inside)
-    AddEdgeCrossings<true>(fb, x0, y0, x1, y1, dx, sy, m, adx);
+    AddEdgeCrossings([fb](int y, int x) { InsertCrossing<true>(fb, y, x); }, x0, y0, x1, y1);
   else
-    AddEdgeCrossings<false>(fb, x0, y0, x1, y1, dx, sy, m, adx);
+    AddEdgeCrossings([fb](int y, int x) { InsertCrossing<false>(fb, y, x); }, x0, y0, x1, y1);
 }
 
 void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
@@ -240,11 +238,64 @@ void DzRasterEdge(DzFrameBuffer* fb, int x0, int y0, int x1, int y1) {
   AddEdge(fb, x0, y0, x1, y1);
 }
 
+static inline int Min3(int a, int b, int c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+static inline int Max3(int a, int b, int c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
+
+// A triangle that is not flat leaves exactly two crossings on every row from its top to
+// its bottom: the edges running down give one, the edges running up the other, and each
+// turning vertex gives its row the one the edges leave out there, in the slot of the
+// edge that leaves it. So each crossing goes straight into its slot of the row, with no
+// count to read and no search, and one pass then orders each row's pair, sets its count
+// and calls row(y, x0, x1) with it: the table that inserting them one by one leaves. The
+// rows lie on the frame buffer, and the caller has reset the table.
+template <typename Row>
+static void AddTriangle(DzFrameBuffer* fb, const DzPoint2* v, Row row) {
+  int* const spans = fb->spans;
+  auto slotOf = [spans](int d) {
+    const int slot = d > 0 ? 1 : 2;
+    return [spans, slot](int y, int x) { spans[size_t(y) * DZ_SPAN_INTS + slot] = x; };
+  };
+  fb->spanTop = Min3(v[0].y, v[1].y, v[2].y);
+  fb->spanBottom = Max3(v[0].y, v[1].y, v[2].y);
+  int previous = 0, first = 0;
+  for (int k = 0; k < 3; ++k) {
+    const DzPoint2& p = v[k];
+    const DzPoint2& q = v[k < 2 ? k + 1 : 0];
+    const int d = Sign(q.y - p.y);
+    if (d == 0) continue;  // a horizontal edge, bridged as in the general outline
+    if (previous * d < 0) slotOf(d)(p.y, p.x);
+    previous = d;
+    if (first == 0) first = d;
+    AddEdgeCrossings(slotOf(d), p.x, p.y, q.x, q.y);
+  }
+  if (first == 0) return;  // flat: no crossings
+  if (first * previous < 0) slotOf(first)(v[0].y, v[0].x);
+  for (int y = fb->spanTop; y <= fb->spanBottom; ++y) {
+    int* entry = spans + size_t(y) * DZ_SPAN_INTS;
+    const int a = entry[1], b = entry[2];
+    const int x0 = a < b ? a : b, x1 = a < b ? b : a;
+    entry[0] = 2;
+    entry[1] = x0;
+    entry[2] = x1;
+    row(y, x0, x1);
+  }
+}
+
+// Whether the outline is a triangle whose rows all lie on the frame buffer.
+static inline bool TriangleOnRows(const DzFrameBuffer* fb, int count, const DzPoint2* v) {
+  return count == 3 && v && Min3(v[0].y, v[1].y, v[2].y) >= 0 && Max3(v[0].y, v[1].y, v[2].y) < fb->height;
+}
+
 // The span rows are touched once for the whole outline: every crossing lies on them.
 int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices) {
   if (!fb || fb->valid != 1) return 1;
   DzRasterResetSpans(fb);
   if (count < 3 || !vertices) return 1;
+  if (TriangleOnRows(fb, count, vertices)) {
+    AddTriangle(fb, vertices, [](int, int, int) {});
+    TouchRows(fb, fb->spanTop, fb->spanBottom);
+    return 0;
+  }
   fb->spanTop = fb->spanBottom = vertices[0].y;
   int previous = 0, first = 0, last = 0;
   for (int k = 0; k < count; ++k) {
@@ -266,6 +317,26 @@ int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices) {
     AddEdge(fb, p.x, p.y, q.x, q.y);
   }
   if ((first < 0 && last > 0) || (first > 0 && last < 0)) InsertCrossing(fb, vertices[0].y, vertices[0].x);
+  TouchRows(fb, fb->spanTop, fb->spanBottom);
+  return 0;
+}
+
+// A triangle on the frame buffer's rows is painted in the pass that orders its crossings,
+// each row while its entry is at hand; the fill is the one DzRasterFillSpans makes.
+int DzRasterFillPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices, DzColor color) {
+  if (!fb || fb->valid != 1) return 1;
+  if (!TriangleOnRows(fb, count, vertices)) {
+    const int result = DzRasterPolygon(fb, count, vertices);
+    DzRasterFillSpans(fb, color);
+    return result;
+  }
+  DzRasterResetSpans(fb);
+  unsigned char* const* rows = fb->rows;
+  const int maxX = fb->width - 1;
+  RasterWithRowWriter(fb, color, [&](auto value, auto write) {
+    AddTriangle(fb, vertices,
+                [&](int y, int x0, int x1) { write(rows[y], x0 < 0 ? 0 : x0, x1 > maxX ? maxX : x1, value); });
+  });
   TouchRows(fb, fb->spanTop, fb->spanBottom);
   return 0;
 }

@@ -16,6 +16,9 @@ int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices);
 int DzRasterCircle(DzFrameBuffer* fb, DzPoint2 centre, int radius);
 int DzRasterEllipse(DzFrameBuffer* fb, DzPoint2 centre, int radiusX, int radiusY);
 int DzRasterFillSpans(DzFrameBuffer* fb, DzColor color);
+// DzRasterPolygon and then DzRasterFillSpans in one call: the same pixels and the same
+// span table, with a triangle painted while it is traced.
+int DzRasterFillPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices, DzColor color);
 // A traced shape kept aside while another is traced: rows top..bottom of a table laid out
 // as the span table (rows[(y - top) * DZ_SPAN_INTS] is row y's count); top > bottom: none.
 struct DzSpanCopy {

@@ -6,19 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "raster/raster.h"
-
-static unsigned char Index8(DzColor color) {
-  unsigned char index;
-  DzColorToIndex(&index, color);
-  return index;
-}
-
-static unsigned short Pixel16(DzColor color) {
-  unsigned short pixel;
-  DzColorToPixel16(&pixel, color);
-  return pixel;
-}
+#include "raster/raster_internal.h"
 
 static inline void Store16(unsigned char* row, int x, unsigned short value) {
   std::memcpy(row + 2 * x, &value, 2);
@@ -29,9 +17,9 @@ void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color) {
   // Callers clip; this check only keeps a caller's mistake inside the frame buffer.
   if (x < 0 || x >= fb->width || y < 0 || y >= fb->height) return;
   if (fb->bitsPerPixel < 16)
-    fb->rows[y][x] = Index8(color);
+    fb->rows[y][x] = RasterIndex8(color);
   else
-    Store16(fb->rows[y], x, Pixel16(color));
+    Store16(fb->rows[y], x, RasterPixel16(color));
 }
 
 // The value in every byte of the run: the bytes four 32-bit stores of the quadrupled
@@ -41,62 +29,18 @@ void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
   std::memset(row + x0, value, size_t(x1 - x0 + 1));
 }
 
-// Every column from x0 to x1 gets the value: the bytes that 32-bit stores of the doubled
-// value at even columns, with the odd ends stored alone, would leave; written eight pixels
-// to a 16-byte store, or with memset when both bytes of the pixel are equal (black is 0).
-// The last store of a run may overlap the one before it: both write the same bytes, so a
-// run of any length takes no store narrower than its width allows.
-// Inlined into the span fill, where most runs are a few pixels long.
-__attribute__((always_inline)) static inline void FillRow16Pattern(unsigned char* row, int x0, int x1,
-                                                                    unsigned short value) {
-  if (x1 < x0) return;
-  unsigned char* p = row + 2 * size_t(x0);
-  const size_t bytes = 2 * (size_t(x1 - x0) + 1);
-  const uint32_t two = value * 0x00010001u;
-  const uint64_t four = value * 0x0001000100010001ull;
-  if (bytes >= 16) {
-    const uint64_t eight[2] = {four, four};
-    unsigned char* const last = p + bytes - 16;
-    for (; p < last; p += 16) std::memcpy(p, eight, 16);
-    std::memcpy(last, eight, 16);
-  } else if (bytes >= 8) {
-    std::memcpy(p, &four, 8);
-    std::memcpy(p + bytes - 8, &four, 8);
-  } else if (bytes >= 4) {
-    std::memcpy(p, &two, 4);
-    std::memcpy(p + bytes - 4, &two, 4);
-  } else {
-    std::memcpy(p, &value, 2);
-  }
-}
-
-static inline bool BytesEqual(unsigned short value) { return (value & 0xFF) == (value >> 8); }
-
-// A run whose pixels have two equal bytes.
-static inline void FillRow16Bytes(unsigned char* row, int x0, int x1, unsigned short value) {
-  if (x1 < x0) return;
-  std::memset(row + 2 * size_t(x0), value & 0xFF, 2 * (size_t(x1 - x0) + 1));
-}
-
-__attribute__((always_inline)) static inline void FillRow16(unsigned char* row, int x0, int x1,
-                                                             unsigned short value) {
-  if (BytesEqual(value))
-    FillRow16Bytes(row, x0, x1, value);
+void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) {
+  if (RasterBytesEqual(value))
+    RasterFillRow16Bytes(row, x0, x1, value);
   else
-    FillRow16Pattern(row, x0, x1, value);
+    RasterFillRow16Pattern(row, x0, x1, value);
 }
-
-void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) { FillRow16(row, x0, x1, value); }
 
 // Columns x0..x1 of rows y0..y1, already inside the frame buffer.
 static void FillBlock(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color) {
-  if (fb->bitsPerPixel < 16) {
-    unsigned char value = Index8(color);
-    for (int y = y0; y <= y1; ++y) DzRasterSpanRow8(fb->rows[y], x0, x1, value);
-  } else {
-    unsigned short value = Pixel16(color);
-    for (int y = y0; y <= y1; ++y) DzRasterSpanRow16(fb->rows[y], x0, x1, value);
-  }
+  RasterWithRowWriter(fb, color, [&](auto value, auto write) {
+    for (int y = y0; y <= y1; ++y) write(fb->rows[y], x0, x1, value);
+  });
 }
 
 int DzRasterRect(DzFrameBuffer* fb, int x0, int y0, int x1, int y1, DzColor color) {
@@ -135,20 +79,8 @@ static void PaintSpans(DzFrameBuffer* fb, const int* table, int top, int bottom,
   }
 }
 
-// The row writers inlined into the loop over the pairs; a 16-bit value whose two bytes are
-// equal is chosen once for the whole shape.
 static int FillTable(DzFrameBuffer* fb, const int* table, int top, int bottom, DzColor color) {
-  if (fb->bitsPerPixel < 16) {
-    PaintSpans(fb, table, top, bottom, Index8(color),
-               [](unsigned char* row, int x0, int x1, unsigned char v) { DzRasterSpanRow8(row, x0, x1, v); });
-    return 0;
-  }
-  const unsigned short value = Pixel16(color);
-  if (BytesEqual(value))
-    PaintSpans(fb, table, top, bottom, value, FillRow16Bytes);
-  else
-    PaintSpans(fb, table, top, bottom, value,
-               [](unsigned char* row, int x0, int x1, unsigned short v) { FillRow16Pattern(row, x0, x1, v); });
+  RasterWithRowWriter(fb, color, [&](auto value, auto write) { PaintSpans(fb, table, top, bottom, value, write); });
   return 0;
 }
 

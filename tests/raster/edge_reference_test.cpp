@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,85 @@ TEST_F(EdgeReference, PolygonsLeaveTheSameSpanTable) {
     }
     CheckPolygon(points);
     if (HasFatalFailure()) return;
+  }
+}
+
+// A random triangle: mostly small, some across the whole frame buffer, some with a
+// horizontal edge or two equal vertices, columns reaching off both sides of the frame
+// buffer (whose rows are wider than the drawing area) and, where rowsOff, rows reaching
+// off it too.
+std::vector<DzPoint2> RandomTriangle(Random* random, bool rowsOff) {
+  std::vector<DzPoint2> points(3);
+  const int size = random->Between(1, 5) == 1 ? 700 : random->Between(1, 40);
+  const int cx = random->Between(0, 1100), cy = random->Between(0, kHeight - 1);
+  const int low = rowsOff ? -60 : 0, high = rowsOff ? kHeight + 59 : kHeight - 1;
+  for (DzPoint2& p : points) {
+    p.x = std::clamp(cx + random->Between(-size, size), -60, 1100);
+    p.y = std::clamp(cy + random->Between(-size, size), low, high);
+  }
+  switch (random->Between(1, 8)) {
+    case 1: points[1].y = points[0].y; break;  // a horizontal edge
+    case 2: points[2].y = points[1].y; break;
+    case 3: points[2] = points[0]; break;      // two vertices the same
+    default: break;
+  }
+  return points;
+}
+
+TEST_F(EdgeReference, TrianglesLeaveTheSameSpanTable) {
+  Random random;
+  for (int i = 0; i < 30000; ++i) {
+    CheckPolygon(RandomTriangle(&random, i % 10 == 0));
+    if (HasFatalFailure()) return;
+  }
+}
+
+// The frame buffer's rows y0..y1, pixels and span entries, as bytes.
+std::vector<unsigned char> Rows(const DzFrameBuffer* fb, int y0, int y1) {
+  std::vector<unsigned char> out;
+  const size_t rowBytes = size_t(fb->width) * size_t(fb->bitsPerPixel / 8);
+  for (int y = y0; y <= y1; ++y) {
+    out.insert(out.end(), fb->rows[y], fb->rows[y] + rowBytes);
+    const auto* entry = reinterpret_cast<const unsigned char*>(fb->spans + size_t(y) * DZ_SPAN_INTS);
+    out.insert(out.end(), entry, entry + DZ_SPAN_INTS * sizeof(int));
+  }
+  return out;
+}
+
+// DzRasterFillPolygon against DzRasterPolygon followed by DzRasterFillSpans: the same
+// pixels, span table and span rows, at both depths, for random triangles (painted while
+// traced), a few with rows off the frame buffer and some quadrilaterals (traced, then
+// filled). The 16-bit pixel of the second ink has two equal bytes.
+TEST(FillPolygon, PaintsAsTraceThenFill) {
+  const DzColor inks[] = {{200, 40, 120}, DzColorRgb(128, 144, 16)};
+  for (const int bits : {8, 16}) {
+    DzFrameBuffer* fb = BindHeadless(kWidth, kHeight, bits);
+    ASSERT_EQ(fb->valid, 1);
+    const size_t rowBytes = size_t(fb->width) * size_t(bits / 8);
+    Random random;
+    ASSERT_LT(fb->width, 1100);
+    for (int i = 0; i < 1500; ++i) {
+      std::vector<DzPoint2> points = RandomTriangle(&random, i % 10 == 0);
+      if (i % 7 == 0) points.push_back({random.Between(0, kWidth - 1), random.Between(0, kHeight - 1)});
+      const DzColor ink = inks[i % 2];
+      int y0 = kHeight, y1 = -1;
+      for (const DzPoint2& p : points) y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      y0 = std::max(y0, 0), y1 = std::min(y1, kHeight - 1);
+      auto clearRows = [&] {
+        for (int y = y0; y <= y1; ++y) std::memset(fb->rows[y], 0x5A, rowBytes);
+      };
+      clearRows();
+      const int traced = DzRasterPolygon(fb, int(points.size()), points.data());
+      DzRasterFillSpans(fb, ink);
+      const std::vector<unsigned char> want = Rows(fb, y0, y1);
+      const int wantTop = fb->spanTop, wantBottom = fb->spanBottom;
+      clearRows();
+      DzRasterResetSpans(fb);
+      EXPECT_EQ(DzRasterFillPolygon(fb, int(points.size()), points.data(), ink), traced);
+      ASSERT_TRUE(Rows(fb, y0, y1) == want) << bits << " bits, polygon " << Describe(points);
+      ASSERT_EQ(fb->spanTop, wantTop);
+      ASSERT_EQ(fb->spanBottom, wantBottom);
+    }
   }
 }
 
