@@ -115,17 +115,25 @@ void DzDepthIndexMoveHalf(int* count, float (&depths)[kSlots], Item (&items)[kSl
   *toCount = kSlots - kKeep;
 }
 
-// How many depths of a leaf or branch, in drawing order, a node of finite depth d is not
-// drawn before: the predicate holds from some point of the run on, so the count is that
-// point. Counted over every slot, a loop of independent comparisons that the compiler
-// turns into vector code, rather than halving, where each step waits for the one before
-// and, for shuffled nodes, guesses wrong half the time.
+// How many of slots 1 .. 31 of a leaf or branch, in drawing order, a node of finite depth d
+// is not drawn before. The predicate holds for a run of them from slot 1 on (empty slots
+// hold minus infinity), so five halvings find where the run ends: each probe a comparison
+// and a conditional add, which the compiler makes without a branch, so that shuffled
+// nodes cost no wrong guesses. A branch's child j holds the node when j slots pass.
+template <typename Links>
+int DzDepthIndexPassedAfterFirst(const float (&depths)[DZ_INDEX_LEAF], float d) {
+  static_assert(DZ_INDEX_LEAF == 32 && DZ_INDEX_FAN == 32, "five halvings cover slots 1 to 31");
+  int passed = 0;
+  for (int half = 16; half > 0; half /= 2) passed += Links::GoesBefore(d, depths[passed + half]) ? 0 : half;
+  return passed;
+}
+
+// How many entries of a leaf, in drawing order, a node of finite depth d is not drawn
+// before: the run of them that passes starts at slot 0.
 template <typename Links>
 int DzDepthIndexPassed(const float (&depths)[DZ_INDEX_LEAF], float d) {
-  static_assert(DZ_INDEX_LEAF == DZ_INDEX_FAN, "leaves and branches are searched alike");
-  int passed = 0;
-  for (int i = 0; i < DZ_INDEX_LEAF; ++i) passed += int(!Links::GoesBefore(d, depths[i]));
-  return passed;
+  const int after = DzDepthIndexPassedAfterFirst<Links>(depths, d);
+  return Links::GoesBefore(d, depths[0]) ? 0 : after + 1;
 }
 
 // The neighbours of a new entry that goes at pos of a leaf: an entry lands first in a leaf
@@ -207,7 +215,7 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
   int at = index->root;
   for (int level = index->height; level > 0; --level) {
     const Branch& branch = index->branches[at];
-    const int j = DzDepthIndexPassed<Links>(branch.first, d);
+    const int j = DzDepthIndexPassedAfterFirst<Links>(branch.first, d);
     path[level] = at;
     slot[level] = j;
     at = branch.child[j];
