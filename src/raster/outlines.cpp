@@ -62,6 +62,8 @@ void DzRasterResetSpans(DzFrameBuffer* fb) {
     if (book.top > top) top = book.top;
     if (book.bottom < bottom) bottom = book.bottom;
   }
+  // Most shapes span a few rows; every frame resets thousands of them.
+#pragma GCC unroll 4
   for (int y = top; y <= bottom; ++y) fb->spans[size_t(y) * DZ_SPAN_INTS] = 0;
   book.table = fb->spans;
   book.top = fb->height;
@@ -153,14 +155,18 @@ static void AddTracedEdge(Put put, int xl, int yl, int ty, int n, int m, int jFi
   if (m > n) {
     // One pixel per row; x moves on with the line's error term.
     int x = xl, e = 0;
-    for (int j = 0; j <= jLast; ++j) {
-      if (j >= jFirst) put(yl + j * ty, x);
+    auto step = [&] {
       if (e > 0) {
         ++x;
         e += n - m;
       } else {
         e += n;
       }
+    };
+    for (int j = 0; j < jFirst; ++j) step();
+    for (int j = jFirst; j <= jLast; ++j) {
+      put(yl + j * ty, x);
+      step();
     }
   } else if (m == n) {
     for (int j = jFirst; j <= jLast; ++j) put(yl + j * ty, xl + j);
@@ -333,9 +339,16 @@ int DzRasterFillPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices, 
   DzRasterResetSpans(fb);
   unsigned char* const* rows = fb->rows;
   const int maxX = fb->width - 1;
+  // Every crossing lies between the leftmost and the rightmost vertex: with those on the
+  // frame buffer, as the 2D layer's clipping leaves them, no run needs cutting.
+  const DzPoint2* v = vertices;
+  const bool columnsInside = Min3(v[0].x, v[1].x, v[2].x) >= 0 && Max3(v[0].x, v[1].x, v[2].x) <= maxX;
   RasterWithRowWriter(fb, color, [&](auto value, auto write) {
-    AddTriangle(fb, vertices,
-                [&](int y, int x0, int x1) { write(rows[y], x0 < 0 ? 0 : x0, x1 > maxX ? maxX : x1, value); });
+    if (columnsInside)
+      AddTriangle(fb, vertices, [&](int y, int x0, int x1) { write(rows[y], x0, x1, value); });
+    else
+      AddTriangle(fb, vertices,
+                  [&](int y, int x0, int x1) { write(rows[y], x0 < 0 ? 0 : x0, x1 > maxX ? maxX : x1, value); });
   });
   TouchRows(fb, fb->spanTop, fb->spanBottom);
   return 0;
