@@ -48,6 +48,35 @@ __attribute__((always_inline)) inline void RasterFillRow16Pattern(unsigned char*
   }
 }
 
+// The value in every byte of columns x0 to x1: the bytes that 32-bit stores of the value
+// repeated four times, with the remaining bytes stored alone, would leave. Runs longer than
+// 16 bytes go to memset; shorter ones, most runs of most shapes, take two overlapping
+// stores instead of a call.
+__attribute__((always_inline)) inline void RasterFillRow8(unsigned char* row, int x0, int x1, unsigned char value) {
+  if (x1 < x0) return;
+  unsigned char* p = row + x0;
+  const size_t bytes = size_t(x1 - x0) + 1;
+  if (bytes > 16) {
+    std::memset(p, value, bytes);
+    return;
+  }
+  const uint64_t eight = value * 0x0101010101010101ull;
+  const uint32_t four = uint32_t(eight);
+  const uint16_t two = uint16_t(eight);
+  if (bytes >= 8) {
+    std::memcpy(p, &eight, 8);
+    std::memcpy(p + bytes - 8, &eight, 8);
+  } else if (bytes >= 4) {
+    std::memcpy(p, &four, 4);
+    std::memcpy(p + bytes - 4, &four, 4);
+  } else if (bytes >= 2) {
+    std::memcpy(p, &two, 2);
+    std::memcpy(p + bytes - 2, &two, 2);
+  } else {
+    *p = value;
+  }
+}
+
 // A 16-bit value whose two bytes are equal (black is 0) is written with memset.
 inline bool RasterBytesEqual(unsigned short value) { return (value & 0xFF) == (value >> 8); }
 
@@ -62,7 +91,7 @@ inline void RasterFillRow16Bytes(unsigned char* row, int x0, int x1, unsigned sh
 template <typename Paint>
 inline void RasterWithRowWriter(const DzFrameBuffer* fb, DzColor color, Paint paint) {
   if (fb->bitsPerPixel < 16) {
-    paint(RasterIndex8(color), [](unsigned char* row, int x0, int x1, unsigned char v) { DzRasterSpanRow8(row, x0, x1, v); });
+    paint(RasterIndex8(color), [](unsigned char* row, int x0, int x1, unsigned char v) { RasterFillRow8(row, x0, x1, v); });
     return;
   }
   const unsigned short value = RasterPixel16(color);

@@ -22,12 +22,7 @@ void DzRasterPixel(DzFrameBuffer* fb, int x, int y, DzColor color) {
     Store16(fb->rows[y], x, RasterPixel16(color));
 }
 
-// The value in every byte of the run: the bytes four 32-bit stores of the quadrupled
-// value would leave, written at memset's speed.
-void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) {
-  if (x1 < x0) return;
-  std::memset(row + x0, value, size_t(x1 - x0 + 1));
-}
+void DzRasterSpanRow8(unsigned char* row, int x0, int x1, unsigned char value) { RasterFillRow8(row, x0, x1, value); }
 
 void DzRasterSpanRow16(unsigned char* row, int x0, int x1, unsigned short value) {
   if (RasterBytesEqual(value))

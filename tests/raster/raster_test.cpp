@@ -300,8 +300,8 @@ const SpanCase kSpanCases[] = {
     {"odd to even", 3, 10},     {"odd to odd", 1, 7},         {"even to even", 0, 12},
     {"two columns", 6, 7},      {"odd pair", 7, 8},           {"long", 1, 29},
     {"empty", 9, 8},            {"from column 0", 0, 0},
-    // the widths at which the 16-bit writer's stores change size (4, 8, 16 bytes) and
-    // where its last store overlaps the one before
+    // the widths at which the writers' stores change size (2, 4, 8, 16 bytes; past 16
+    // bytes the 8-bit writer calls memset) and where the last store overlaps the one before
     {"three columns", 3, 5},    {"four columns", 4, 7},      {"eight columns", 8, 15},
     {"nine columns", 1, 9},     {"sixteen columns", 2, 17},  {"seventeen columns", 3, 19},
 };
