@@ -159,7 +159,8 @@ __attribute__((noinline)) void DrawSceneFrame(const std::vector<Triangle>& trian
 
 // CPU milliseconds per frame: the first frame warms the caches and the work area's
 // pages; a frame that takes seconds (a quadratic sort) is measured by that one run, any
-// other by the best of three batches of `frames` frames.
+// other by the best of five batches of `frames` frames, which keeps a busy machine's
+// stalls out of the figure.
 template <typename Draw>
 double MsPerFrame(int frames, Draw draw) {
   const double start = CpuSeconds();
@@ -167,7 +168,7 @@ double MsPerFrame(int frames, Draw draw) {
   const double firstMs = (CpuSeconds() - start) * 1000;
   if (firstMs > 2000) return firstMs;
   double best = 1e30;
-  for (int batch = 0; batch < 3; ++batch) {
+  for (int batch = 0; batch < 5; ++batch) {
     const double batchStart = CpuSeconds();
     for (int i = 0; i < frames; ++i) draw();
     best = std::min(best, (CpuSeconds() - batchStart) * 1000 / frames);
@@ -274,8 +275,8 @@ int Run(const Options& options) {
         std::vector<Triangle> scene = GrowthScene(count);
         Arrange(&scene, order);
         if (options.triangles > 0 && count != options.triangles) continue;
-        // fewer frames for the larger scenes, at least one
-        const int frames = std::max(1, options.frames * 1000 / count);
+        // fewer frames for the larger scenes, at least three
+        const int frames = std::max(3, options.frames * 1000 / count);
         Report("growth", order, scene.size(), MsPerFrame(frames, [&] { DrawSceneFrame(scene); }), 0);
       }
     }
