@@ -252,10 +252,11 @@ static inline int Max3(int a, int b, int c) { return a > b ? (a > c ? a : c) : (
 // turning vertex gives its row the one the edges leave out there, in the slot of the
 // edge that leaves it. So each crossing goes straight into its slot of the row, with no
 // count to read and no search, and one pass then orders each row's pair, sets its count
-// and calls row(y, x0, x1) with it: the table that inserting them one by one leaves. The
-// rows lie on the frame buffer, and the caller has reset the table.
+// and calls row(y, x0, x1) with it: the table that inserting them one by one leaves. Resets
+// the spans first; the rows lie on the frame buffer.
 template <typename Row>
-static void AddTriangle(DzFrameBuffer* fb, const DzPoint2* v, Row row) {
+static void TraceTriangle(DzFrameBuffer* fb, const DzPoint2* v, Row row) {
+  DzRasterResetSpans(fb);
   int* const spans = fb->spans;
   auto slotOf = [spans](int d) {
     const int slot = d > 0 ? 1 : 2;
@@ -274,6 +275,7 @@ static void AddTriangle(DzFrameBuffer* fb, const DzPoint2* v, Row row) {
     if (first == 0) first = d;
     AddEdgeCrossings(slotOf(d), p.x, p.y, q.x, q.y);
   }
+  TouchRows(fb, fb->spanTop, fb->spanBottom);
   if (first == 0) return;  // flat: no crossings
   if (first * previous < 0) slotOf(first)(v[0].y, v[0].x);
   for (int y = fb->spanTop; y <= fb->spanBottom; ++y) {
@@ -295,13 +297,12 @@ static inline bool TriangleOnRows(const DzFrameBuffer* fb, int count, const DzPo
 // The span rows are touched once for the whole outline: every crossing lies on them.
 int DzRasterPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices) {
   if (!fb || fb->valid != 1) return 1;
-  DzRasterResetSpans(fb);
-  if (count < 3 || !vertices) return 1;
   if (TriangleOnRows(fb, count, vertices)) {
-    AddTriangle(fb, vertices, [](int, int, int) {});
-    TouchRows(fb, fb->spanTop, fb->spanBottom);
+    TraceTriangle(fb, vertices, [](int, int, int) {});
     return 0;
   }
+  DzRasterResetSpans(fb);
+  if (count < 3 || !vertices) return 1;
   fb->spanTop = fb->spanBottom = vertices[0].y;
   int previous = 0, first = 0, last = 0;
   for (int k = 0; k < count; ++k) {
@@ -336,7 +337,6 @@ int DzRasterFillPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices, 
     DzRasterFillSpans(fb, color);
     return result;
   }
-  DzRasterResetSpans(fb);
   unsigned char* const* rows = fb->rows;
   const int maxX = fb->width - 1;
   // Every crossing lies between the leftmost and the rightmost vertex: with those on the
@@ -345,12 +345,11 @@ int DzRasterFillPolygon(DzFrameBuffer* fb, int count, const DzPoint2* vertices, 
   const bool columnsInside = Min3(v[0].x, v[1].x, v[2].x) >= 0 && Max3(v[0].x, v[1].x, v[2].x) <= maxX;
   RasterWithRowWriter(fb, color, [&](auto value, auto write) {
     if (columnsInside)
-      AddTriangle(fb, vertices, [&](int y, int x0, int x1) { write(rows[y], x0, x1, value); });
+      TraceTriangle(fb, vertices, [&](int y, int x0, int x1) { write(rows[y], x0, x1, value); });
     else
-      AddTriangle(fb, vertices,
-                  [&](int y, int x0, int x1) { write(rows[y], x0 < 0 ? 0 : x0, x1 > maxX ? maxX : x1, value); });
+      TraceTriangle(fb, vertices,
+                    [&](int y, int x0, int x1) { write(rows[y], x0 < 0 ? 0 : x0, x1 > maxX ? maxX : x1, value); });
   });
-  TouchRows(fb, fb->spanTop, fb->spanBottom);
   return 0;
 }
 

@@ -20,32 +20,45 @@ inline unsigned short RasterPixel16(DzColor color) {
   return pixel;
 }
 
+// Bytes 0 .. bytes - 1 from p, 1 to 16 of them, each the byte of pattern at the same
+// offset modulo 8: two stores of the widest width the run allows, the second ending at the
+// run's end and overlapping the first. The pattern repeats every one or two bytes, and a
+// run of a two-byte pattern has an even length, so the overlap writes the same bytes.
+__attribute__((always_inline)) inline void RasterStoreShortRun(unsigned char* p, size_t bytes, uint64_t pattern) {
+  const uint32_t four = uint32_t(pattern);
+  const uint16_t two = uint16_t(pattern);
+  if (bytes >= 8) {
+    std::memcpy(p, &pattern, 8);
+    std::memcpy(p + bytes - 8, &pattern, 8);
+  } else if (bytes >= 4) {
+    std::memcpy(p, &four, 4);
+    std::memcpy(p + bytes - 4, &four, 4);
+  } else if (bytes >= 2) {
+    std::memcpy(p, &two, 2);
+    std::memcpy(p + bytes - 2, &two, 2);
+  } else {
+    *p = uint8_t(pattern);
+  }
+}
+
 // Every column from x0 to x1 gets the value: the bytes that 32-bit stores of the doubled
 // value at even columns, with the odd ends stored alone, would leave; written eight pixels
-// to a 16-byte store. The last store of a run may overlap the one before it: both write
-// the same bytes, so a run of any length takes no store narrower than its width allows.
-// Inlined into the fills, where most runs are a few pixels long.
+// to a 16-byte store, the last store of a long run overlapping the one before it. Inlined
+// into the fills, where most runs are a few pixels long.
 __attribute__((always_inline)) inline void RasterFillRow16Pattern(unsigned char* row, int x0, int x1,
                                                                   unsigned short value) {
   if (x1 < x0) return;
   unsigned char* p = row + 2 * size_t(x0);
   const size_t bytes = 2 * (size_t(x1 - x0) + 1);
-  const uint32_t two = value * 0x00010001u;
   const uint64_t four = value * 0x0001000100010001ull;
-  if (bytes >= 16) {
-    const uint64_t eight[2] = {four, four};
-    unsigned char* const last = p + bytes - 16;
-    for (; p < last; p += 16) std::memcpy(p, eight, 16);
-    std::memcpy(last, eight, 16);
-  } else if (bytes >= 8) {
-    std::memcpy(p, &four, 8);
-    std::memcpy(p + bytes - 8, &four, 8);
-  } else if (bytes >= 4) {
-    std::memcpy(p, &two, 4);
-    std::memcpy(p + bytes - 4, &two, 4);
-  } else {
-    std::memcpy(p, &value, 2);
+  if (bytes < 16) {
+    RasterStoreShortRun(p, bytes, four);
+    return;
   }
+  const uint64_t eight[2] = {four, four};
+  unsigned char* const last = p + bytes - 16;
+  for (; p < last; p += 16) std::memcpy(p, eight, 16);
+  std::memcpy(last, eight, 16);
 }
 
 // The value in every byte of columns x0 to x1: the bytes that 32-bit stores of the value
@@ -56,25 +69,10 @@ __attribute__((always_inline)) inline void RasterFillRow8(unsigned char* row, in
   if (x1 < x0) return;
   unsigned char* p = row + x0;
   const size_t bytes = size_t(x1 - x0) + 1;
-  if (bytes > 16) {
+  if (bytes > 16)
     std::memset(p, value, bytes);
-    return;
-  }
-  const uint64_t eight = value * 0x0101010101010101ull;
-  const uint32_t four = uint32_t(eight);
-  const uint16_t two = uint16_t(eight);
-  if (bytes >= 8) {
-    std::memcpy(p, &eight, 8);
-    std::memcpy(p + bytes - 8, &eight, 8);
-  } else if (bytes >= 4) {
-    std::memcpy(p, &four, 4);
-    std::memcpy(p + bytes - 4, &four, 4);
-  } else if (bytes >= 2) {
-    std::memcpy(p, &two, 2);
-    std::memcpy(p + bytes - 2, &two, 2);
-  } else {
-    *p = value;
-  }
+  else
+    RasterStoreShortRun(p, bytes, value * 0x0101010101010101ull);
 }
 
 // A 16-bit value whose two bytes are equal (black is 0) is written with memset.
