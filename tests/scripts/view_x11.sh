@@ -30,9 +30,12 @@ done
 [ -x "$view" ] || fail "$view was not built"
 rm -rf "$work" && mkdir -p "$work"
 
-# A display of our own, whatever the suite runs under.
+# A display of our own, whatever the suite runs under. Without -noreset the server resets
+# whenever its last client leaves, and a viewer connecting in that moment is dropped
+# ("cannot open display"): between two viewers only short-lived xdotool and import
+# clients come and go.
 exec 5> >(cat >"$work/displayfd")
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 viewer=
 cleanup() {

@@ -79,7 +79,7 @@ trap cleanup EXIT
 phase "starting Xvfb"
 # 800 x 600: the full-screen window then draws 800 x 600 at (0, 0), so screen pixels are
 # frame pixels.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break

@@ -37,7 +37,7 @@ rm -rf "$work" && mkdir -p "$work"
 # --- a virtual display and a fresh Wine prefix ------------------------------------------------
 viewer=
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
