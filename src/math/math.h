@@ -50,10 +50,9 @@ constexpr double DzEpsilon = 0.0001;
 // one conversion of a float that may lie outside the int range, where a plain cast is
 // undefined.
 inline int DzTruncHeld(double value, int low, int high, int nanValue) {
+  if (value > double(low) && value < double(high)) return int(value);
   if (value != value) return nanValue;
-  if (value <= double(low)) return low;
-  if (value >= double(high)) return high;
-  return int(value);
+  return value <= double(low) ? low : high;
 }
 // Held to the whole int range, NaN giving 0.
 inline int DzTruncInt(double value) { return DzTruncHeld(value, INT_MIN, INT_MAX, 0); }

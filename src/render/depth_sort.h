@@ -2,11 +2,14 @@
 // threaded, while it is built, into a doubly linked drawing order from the greatest depth
 // to the smallest, so that drawing needs no sort pass. The tree is exactly the one that
 // inserting every node with a descent from the root builds; a new node's place is found
-// from the node inserted last when nodes arrive sorted, and otherwise in a balanced index
-// of the drawing order, so that no order of arrival makes an insertion cost more than
-// O(log n) steps.
+// from the node inserted last when nodes arrive sorted, otherwise from buckets of depth
+// while they hold few nodes each, and otherwise in a balanced index of the drawing order,
+// so that no order of arrival makes an insertion cost more than O(log n) steps.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +24,33 @@
 //   Depth(h)               the sort key
 //   GoesBefore(d, at)      whether a new node of depth d descends into the Before
 //                          subtree of a node of depth at; it decides equal depths
+
+// --- the buckets -----------------------------------------------------------------------------------
+// Where nodes go when they arrive in no order but their depths are spread out: a range of
+// depths cut into equal buckets, about four per node (a power of two of them), so that
+// most hold one node or none. A bit per bucket says it holds a node, in three levels, so
+// that the nearest such bucket before any other is found in a few steps; for each one the
+// last of its nodes in the drawing order is kept. Buckets follow the drawing order, so a
+// node whose bucket is empty goes right after that last node of the nearest bucket before
+// it, and a node whose bucket holds some is placed by a walk back from its last. When a
+// walk would be long (depths crowd, or lie far outside the range) the sort turns to the
+// index below for the rest of its nodes. Heap memory, kept with the index.
+enum { DZ_BUCKETS_MAX = 1 << 18, DZ_BUCKETS_LONGEST_WALK = 8 };
+
+template <typename Handle>
+struct DzDepthBuckets {
+  uint64_t* bits = nullptr;                    // bit b % 64 of bits[b / 64]: bucket b holds a node
+  uint64_t words[DZ_BUCKETS_MAX / 4096] = {};  // bit w % 64 of words[w / 64]: bits[w] is not 0
+  uint64_t groups = 0;                         // bit g: words[g] is not 0
+  Handle* last = nullptr;                      // last[b]: the last node of bucket b, if it holds one
+  int count = 0, room = 0;                     // buckets in use, and allocated
+  float top = 0, scale = 0;                    // the bucket of depth d: (top - d) * scale, clamped
+  // The range of the finite depths at the ends of the order and the number of nodes placed
+  // since the buckets were last set up: the range and the size of the next setup.
+  float seenHigh = 0, seenLow = 0;
+  int seen = 0;
+  int setUpWith = 0;  // the nodes of the order at the last setup
+};
 
 // --- the index -------------------------------------------------------------------------------------
 // The drawing order a second time, as a B+ tree of (depth, node) pairs in heap memory beside
@@ -50,6 +80,7 @@ struct DzDepthIndex {
   int leafCount = 0, leafRoom = 0, branchCount = 0, branchRoom = 0;
   int root = 0, height = 0;  // height: branch levels above the leaves
   int lastLeaf = 0, lastPos = 0;  // where the entry inserted last lies
+  DzDepthBuckets<Handle> buckets;  // tried before the tree
 };
 
 // The neighbours a new entry was put between in the order: p drawn before it, s after, kNone
@@ -66,6 +97,8 @@ template <typename Handle>
 void DzDepthIndexFree(DzDepthIndex<Handle>* index) {
   DzFree(index->leaves);
   DzFree(index->branches);
+  DzFree(index->buckets.bits);
+  DzFree(index->buckets.last);
   *index = DzDepthIndex<Handle>();
 }
 
@@ -291,24 +324,176 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
   return true;
 }
 
+// --- bucket operations -----------------------------------------------------------------------------
+// The bucket of depth d (not NaN): later buckets never hold greater depths, so that the
+// buckets follow the drawing order; depths beyond the range go to the end buckets.
+template <typename Handle>
+int DzBucketOf(const DzDepthBuckets<Handle>& buckets, float d) {
+  const float at = (buckets.top - d) * buckets.scale;
+  if (!(at > 0)) return 0;
+  return at < float(buckets.count - 1) ? int(at) : buckets.count - 1;
+}
+
+template <typename Handle>
+bool DzBucketHolds(const DzDepthBuckets<Handle>& buckets, int b) {
+  return buckets.bits[b >> 6] >> (b & 63) & 1u;
+}
+
+// Marks bucket b as holding node, its only node so far.
+template <typename Handle>
+__attribute__((always_inline)) inline void DzBucketMark(DzDepthBuckets<Handle>* buckets, int b, Handle node) {
+  uint64_t& bits = buckets->bits[b >> 6];
+  if (bits == 0) {
+    buckets->words[b >> 12] |= uint64_t(1) << (b >> 6 & 63);
+    buckets->groups |= uint64_t(1) << (b >> 12);
+  }
+  bits |= uint64_t(1) << (b & 63);
+  buckets->last[b] = node;
+}
+
+// The nearest bucket before b that holds a node; -1 when none does.
+template <typename Handle>
+int DzBucketBefore(const DzDepthBuckets<Handle>& buckets, int b) {
+  int word = b >> 6;
+  uint64_t bits = buckets.bits[word] & ((uint64_t(1) << (b & 63)) - 1);
+  if (bits == 0) {
+    int group = word >> 6;
+    uint64_t words = buckets.words[group] & ((uint64_t(1) << (word & 63)) - 1);
+    if (words == 0) {
+      const uint64_t groups = buckets.groups & ((uint64_t(1) << group) - 1);
+      if (groups == 0) return -1;
+      group = 63 - std::countl_zero(groups);
+      words = buckets.words[group];
+    }
+    word = group * 64 + 63 - std::countl_zero(words);
+    bits = buckets.bits[word];
+  }
+  return word * 64 + 63 - std::countl_zero(bits);
+}
+
+// Marks every bucket empty, at a cost of the words that hold marks.
+template <typename Handle>
+void DzBucketsEmpty(DzDepthBuckets<Handle>* buckets) {
+  for (uint64_t groups = buckets->groups; groups != 0; groups &= groups - 1) {
+    const int group = std::countr_zero(groups);
+    for (uint64_t words = buckets->words[group]; words != 0; words &= words - 1)
+      buckets->bits[group * 64 + std::countr_zero(words)] = 0;
+    buckets->words[group] = 0;
+  }
+  buckets->groups = 0;
+}
+
+// Notes the depth of a node that has become the first or the last of the order, for the
+// range of the next setup.
+template <typename Handle>
+void DzBucketsSeeEnd(DzDepthBuckets<Handle>* buckets, float d) {
+  if (!(std::fabs(d) <= FLT_MAX)) return;
+  buckets->seenHigh = std::max(buckets->seenHigh, d);
+  buckets->seenLow = std::min(buckets->seenLow, d);
+}
+
+// Sets the buckets up for the drawing order from first to tail (no NaN in it): the range is
+// the one of the depths placed since the last setup and of the order's ends, the count
+// about four buckets for each node placed then or in the order now. False when the depths
+// give no range or the heap cannot hold the buckets.
+template <typename Links>
+bool DzBucketsBuild(DzDepthBuckets<typename Links::Handle>* buckets, const Links& links,
+                    typename Links::Handle first, typename Links::Handle tail) {
+  using Handle = typename Links::Handle;
+  int nodes = 0;
+  for (Handle at = first; at != Links::kNone; at = links.Next(at)) ++nodes;
+  float high = -INFINITY, low = INFINITY;
+  if (buckets->seen > 0) high = buckets->seenHigh, low = buckets->seenLow;
+  int count = 64;
+  while (count < DZ_BUCKETS_MAX && count < 4 * std::max(nodes, buckets->seen)) count *= 2;
+  // From here on the sort notes what it places, whichever way it finds the places.
+  buckets->seen = 0;
+  buckets->seenHigh = -INFINITY;
+  buckets->seenLow = INFINITY;
+  for (float d : {links.Depth(first), links.Depth(tail)}) {
+    DzBucketsSeeEnd(buckets, d);
+    if (std::isfinite(d)) high = std::fmax(high, d), low = std::fmin(low, d);
+  }
+  buckets->seen = buckets->setUpWith = nodes;
+  const float scale = float(count) / (high - low);
+  if (!(high > low) || !std::isfinite(scale) || !(scale > 0)) return false;
+  if (buckets->room < count) {
+    DzBucketsEmpty(buckets);
+    DzFree(buckets->bits);
+    DzFree(buckets->last);
+    buckets->bits = static_cast<uint64_t*>(DzAlloc(sizeof(uint64_t) * size_t(count / 64)));
+    buckets->last = static_cast<Handle*>(DzAlloc(sizeof(Handle) * size_t(count)));
+    buckets->room = buckets->bits && buckets->last ? count : 0;
+    if (buckets->room == 0) {
+      DzFree(buckets->bits);
+      DzFree(buckets->last);
+      buckets->bits = nullptr;
+      buckets->last = nullptr;
+      return false;
+    }
+    std::memset(buckets->bits, 0, sizeof(uint64_t) * size_t(count / 64));
+  }
+  DzBucketsEmpty(buckets);
+  buckets->count = count;
+  buckets->top = high;
+  buckets->scale = scale;
+  for (Handle at = first; at != Links::kNone; at = links.Next(at)) {
+    const int b = DzBucketOf(*buckets, links.Depth(at));
+    if (!DzBucketHolds(*buckets, b)) DzBucketMark(buckets, b, at);
+    buckets->last[b] = at;
+  }
+  return true;
+}
+
+// The neighbours a new node of depth d (not NaN) goes between, prev drawn before it, next
+// after it (kNone at the ends of the order, whose first node is first); its bucket then
+// holds it. False, with nothing changed, when the walk in its bucket would be long.
+template <typename Links>
+__attribute__((always_inline)) inline bool DzBucketsPlace(DzDepthBuckets<typename Links::Handle>* buckets, const Links& links,
+                    typename Links::Handle first, typename Links::Handle node, float d,
+                    typename Links::Handle* prev, typename Links::Handle* next) {
+  using Handle = typename Links::Handle;
+  const int b = DzBucketOf(*buckets, d);
+  if (!DzBucketHolds(*buckets, b)) {
+    const int before = DzBucketBefore(*buckets, b);
+    *prev = before >= 0 ? buckets->last[before] : Links::kNone;
+    *next = before >= 0 ? links.Next(*prev) : first;
+    DzBucketMark(buckets, b, node);
+  } else if (Handle p = buckets->last[b]; !Links::GoesBefore(d, links.Depth(p))) {
+    *prev = p;
+    *next = links.Next(p);
+    buckets->last[b] = node;
+  } else {
+    // Nodes of the buckets before hold greater depths, so the walk stays in this one.
+    Handle s = p;
+    p = links.Prev(s);
+    for (int steps = 0; p != Links::kNone && Links::GoesBefore(d, links.Depth(p)); s = p, p = links.Prev(p))
+      if (++steps > DZ_BUCKETS_LONGEST_WALK) return false;
+    *prev = p;
+    *next = s;
+  }
+  return true;
+}
+
 // --- the sort ---------------------------------------------------------------------------------------
 // How the sort finds places: a walk of the drawing order from the node inserted last, until
-// the first time that fails; from then on the index, built once from the order at that
-// point; and descents of the tree from the root once neither can be used.
-enum { DZ_SORT_WALK, DZ_SORT_INDEXED, DZ_SORT_DESCEND };
+// the first time that fails; from then on the buckets, set up from the order at that
+// point, until a walk in a bucket would be long; from then on the index, built once from
+// the order at that point; and descents of the tree from the root once none can be used.
+enum { DZ_SORT_WALK, DZ_SORT_BUCKETS, DZ_SORT_INDEXED, DZ_SORT_DESCEND };
 
 template <typename Links>
 struct DzDepthSort {
   typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
   typename Links::Handle last;               // the node inserted last
-  // DZ_SORT_*. A NaN, which compares false with everything, breaks the order that both the
-  // walk and the index rely on; an infinite depth cannot be inserted into the index, which
-  // keeps minus infinity in its empty slots.
+  // DZ_SORT_*. A NaN, which compares false with everything, breaks the order that the
+  // walk, the buckets and the index rely on; an infinite depth cannot be inserted into the
+  // index, which keeps minus infinity in its empty slots.
   int mode;
   DzDepthIndex<typename Links::Handle>* index;  // null: none, or the heap ran short
 };
 
-// Empties the sort; index (may be null) is used when the walk first fails.
+// Empties the sort; index (may be null, with its buckets) is used when the walk first fails.
 template <typename Links>
 void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Handle>* index) {
   sort->root = sort->first = sort->tail = sort->last = Links::kNone;
@@ -385,8 +570,10 @@ bool DzDepthIndexBuild(DzDepthIndex<typename Links::Handle>* index, const Links&
 // there. That place is found by walking the order from the node inserted last, which takes
 // a step or two when nodes arrive sorted either way (where the tree is a chain and a
 // descent takes as many steps as there are nodes), or at once at either end of the order.
-// The first time the walk would be longer, the index is built, and from then on it tells
-// P, S and which of the two takes the node, in O(log n) steps for any order of arrival.
+// The first time the walk would be longer, the buckets are set up, and tell P and S in a
+// few steps while depths are spread out; after that, or when they cannot be set up, the
+// index is built, and from then on it tells P, S and which of the two takes the node, in
+// O(log n) steps for any order of arrival.
 template <typename Links>
 void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
   using Handle = typename Links::Handle;
@@ -394,7 +581,7 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
   constexpr int kLongestWalk = 2;
   const float depth = links.Depth(node);
   links.Prev(node) = links.Next(node) = links.Before(node) = links.After(node) = kNone;
-  if (depth != depth || (!std::isfinite(depth) && sort->mode == DZ_SORT_INDEXED)) sort->mode = DZ_SORT_DESCEND;
+  if (depth != depth) sort->mode = DZ_SORT_DESCEND;
   if (sort->root == kNone) {
     sort->root = sort->first = sort->tail = sort->last = node;
     return;
@@ -435,15 +622,33 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     }
     if (steps <= kLongestWalk || prev == kNone || next == kNone) {
       found = true;
-      asBefore = prev == kNone || links.After(prev) != kNone;
+    } else if (sort->index && DzBucketsBuild(&sort->index->buckets, links, sort->first, sort->tail)) {
+      sort->mode = DZ_SORT_BUCKETS;
     } else {
       const bool built = sort->index && DzDepthIndexBuild(sort->index, links, sort->first);
       sort->mode = built ? DZ_SORT_INDEXED : DZ_SORT_DESCEND;
     }
   }
+  if (sort->mode == DZ_SORT_BUCKETS) {
+    // After a walk too long in a bucket the buckets are set up again for the depths placed
+    // so far, if these are twice as many as at the last setup (so that the setups together
+    // cost O(n)): the first setup of a sort may have had only a few depths to go by.
+    DzDepthBuckets<Handle>* buckets = &sort->index->buckets;
+    ++buckets->seen;
+    found = DzBucketsPlace(buckets, links, sort->first, node, depth, &prev, &next) ||
+            (buckets->seen >= 2 * buckets->setUpWith && DzBucketsBuild(buckets, links, sort->first, sort->tail) &&
+             DzBucketsPlace(buckets, links, sort->first, node, depth, &prev, &next));
+    if (!found) {
+      const bool built = DzDepthIndexBuild(sort->index, links, sort->first);
+      sort->mode = built ? DZ_SORT_INDEXED : DZ_SORT_DESCEND;
+    }
+  }
+  // Of P and S, the one whose child is free takes the node.
+  if (found) asBefore = prev == kNone || links.After(prev) != kNone;
   if (sort->mode == DZ_SORT_INDEXED) {
+    ++sort->index->buckets.seen;
     DzDepthNeighbours<Handle> near;
-    if (DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
+    if (std::isfinite(depth) && DzDepthIndexInsert<Links>(sort->index, depth, node, &near)) {
       found = true;
       prev = near.p;
       next = near.s;
@@ -466,13 +671,17 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
   (asBefore ? links.Before(next) : links.After(prev)) = node;
   links.Prev(node) = prev;
   links.Next(node) = next;
-  if (prev != kNone)
+  if (prev != kNone) {
     links.Next(prev) = node;
-  else
+  } else {
     sort->first = node;
-  if (next != kNone)
+    if (sort->mode != DZ_SORT_WALK && sort->index) DzBucketsSeeEnd(&sort->index->buckets, depth);
+  }
+  if (next != kNone) {
     links.Prev(next) = node;
-  else
+  } else {
     sort->tail = node;
+    if (sort->mode != DZ_SORT_WALK && sort->index) DzBucketsSeeEnd(&sort->index->buckets, depth);
+  }
   sort->last = node;
 }

@@ -86,9 +86,9 @@ Built Reference(const std::vector<float>& depths) {
 }
 
 // The sort under test, finding places through an index (as the render list and the face
-// sort do) or, without one, by descending.
+// sort do) or, without one, by descending. mode: how it found the last node's place.
 template <bool kTiesFirst>
-Built Sorted(const std::vector<float>& depths, DzDepthIndex<int>* index) {
+Built Sorted(const std::vector<float>& depths, DzDepthIndex<int>* index, int* mode = nullptr) {
   Built b;
   b.nodes.resize(depths.size());
   IndexLinks<kTiesFirst> links = {b.nodes.data()};
@@ -100,6 +100,7 @@ Built Sorted(const std::vector<float>& depths, DzDepthIndex<int>* index) {
   }
   b.root = sort.root;
   b.first = sort.first;
+  if (mode) *mode = sort.mode;
   return b;
 }
 
@@ -181,6 +182,55 @@ TEST(DepthSort, BuildsTheTreeOfOneDescentPerNode) {
     }
   }
   DzDepthIndexFree(&index);
+}
+
+// Buckets: spread-out depths in no order are placed through them to the end, whether the
+// range they are set up for comes from a few nodes (the index's first use), from the
+// sequence before, or from one far nearer (they are set up again as the nodes double);
+// infinities go to the end buckets; crowded depths send the sort on to the index, a NaN
+// to descents. Every build must still be the reference's.
+TEST(DepthSort, BucketsPlaceSpreadDepthsAndGiveWayWhenTheyCannot) {
+  constexpr int n = 3000;
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  Random random;
+  auto sequence = [](auto depthOf) {
+    std::vector<float> depths(n);
+    for (int i = 0; i < n; ++i) depths[size_t(i)] = depthOf(i);
+    return depths;
+  };
+  const std::vector<float> spread = sequence([&](int) { return 100 + float(random.Next(90000)) / 100; });
+  struct Case {
+    const char* name;
+    std::vector<float> depths;
+    int mode;  // how the sort ends up finding places
+  };
+  const std::vector<Case> cases = {
+      {"spread, first time", spread, DZ_SORT_BUCKETS},
+      {"spread, second time", spread, DZ_SORT_BUCKETS},
+      {"spread, ties among them", sequence([&](int) { return 100 + float(random.Next(900)); }), DZ_SORT_BUCKETS},
+      {"crowded in the middle", sequence([&](int i) {
+         return i % 3 ? 500 + float(random.Next(1000)) / 1e4f : 100 + float(random.Next(90000)) / 100;
+       }), DZ_SORT_INDEXED},
+      {"spread again", spread, DZ_SORT_BUCKETS},
+      {"spread with infinities", sequence([&](int i) {
+         return i % 500 == 5 ? (i % 2 ? inf : -inf) : 100 + float(random.Next(90000)) / 100;
+       }), DZ_SORT_BUCKETS},
+      {"ten times farther", sequence([&](int) { return 1000 + float(random.Next(90000)) / 10; }), DZ_SORT_BUCKETS},
+      {"spread with a NaN", sequence([&](int i) { return i == n / 2 ? nan : 100 + float(random.Next(90000)) / 100; }),
+       DZ_SORT_DESCEND},
+  };
+  for (bool tiesFirst : {false, true}) {
+    DzDepthIndex<int> index;
+    for (const Case& c : cases) {
+      int mode = -1;
+      const std::string difference =
+          tiesFirst ? Difference(Reference<true>(c.depths), Sorted<true>(c.depths, &index, &mode))
+                    : Difference(Reference<false>(c.depths), Sorted<false>(c.depths, &index, &mode));
+      EXPECT_EQ(difference, "") << c.name << (tiesFirst ? ", ties before" : ", ties after");
+      EXPECT_EQ(mode, c.mode) << c.name << (tiesFirst ? ", ties before" : ", ties after");
+    }
+    DzDepthIndexFree(&index);
+  }
 }
 
 // A worked case of each tie rule: depths 20, 30, 20, 10, 20 (nodes 0 to 4).
