@@ -45,6 +45,7 @@ struct DzDepthBuckets {
   Handle* last = nullptr;                      // last[b]: the last node of bucket b, if it holds one
   int count = 0, room = 0;                     // buckets in use, and allocated
   float top = 0, scale = 0;                    // the bucket of depth d: (top - d) * scale, clamped
+  float lastBucket = 0;                        // count - 1
   // The range of the finite depths at the ends of the order and the number of nodes placed
   // since the buckets were last set up: the range and the size of the next setup.
   float seenHigh = 0, seenLow = 0;
@@ -329,9 +330,8 @@ bool DzDepthIndexInsert(DzDepthIndex<typename Links::Handle>* index, float d, ty
 // buckets follow the drawing order; depths beyond the range go to the end buckets.
 template <typename Handle>
 int DzBucketOf(const DzDepthBuckets<Handle>& buckets, float d) {
-  const float at = (buckets.top - d) * buckets.scale;
-  if (!(at > 0)) return 0;
-  return at < float(buckets.count - 1) ? int(at) : buckets.count - 1;
+  const float at = (buckets.top - d) * buckets.scale;  // infinite for infinite d, never NaN
+  return int(std::min(std::max(at, 0.0f), buckets.lastBucket));
 }
 
 template <typename Handle>
@@ -351,24 +351,26 @@ __attribute__((always_inline)) inline void DzBucketMark(DzDepthBuckets<Handle>* 
   buckets->last[b] = node;
 }
 
+// The last bucket that holds a node in the words of bits before word; -1 when none does.
+template <typename Handle>
+int DzBucketBeforeWord(const DzDepthBuckets<Handle>& buckets, int word) {
+  int group = word >> 6;
+  uint64_t words = buckets.words[group] & ((uint64_t(1) << (word & 63)) - 1);
+  if (words == 0) {
+    const uint64_t groups = buckets.groups & ((uint64_t(1) << group) - 1);
+    if (groups == 0) return -1;
+    group = 63 - std::countl_zero(groups);
+    words = buckets.words[group];
+  }
+  word = group * 64 + 63 - std::countl_zero(words);
+  return word * 64 + 63 - std::countl_zero(buckets.bits[word]);
+}
+
 // The nearest bucket before b that holds a node; -1 when none does.
 template <typename Handle>
-int DzBucketBefore(const DzDepthBuckets<Handle>& buckets, int b) {
-  int word = b >> 6;
-  uint64_t bits = buckets.bits[word] & ((uint64_t(1) << (b & 63)) - 1);
-  if (bits == 0) {
-    int group = word >> 6;
-    uint64_t words = buckets.words[group] & ((uint64_t(1) << (word & 63)) - 1);
-    if (words == 0) {
-      const uint64_t groups = buckets.groups & ((uint64_t(1) << group) - 1);
-      if (groups == 0) return -1;
-      group = 63 - std::countl_zero(groups);
-      words = buckets.words[group];
-    }
-    word = group * 64 + 63 - std::countl_zero(words);
-    bits = buckets.bits[word];
-  }
-  return word * 64 + 63 - std::countl_zero(bits);
+__attribute__((always_inline)) inline int DzBucketBefore(const DzDepthBuckets<Handle>& buckets, int b) {
+  const uint64_t bits = buckets.bits[b >> 6] & ((uint64_t(1) << (b & 63)) - 1);
+  return bits != 0 ? (b & ~63) + 63 - std::countl_zero(bits) : DzBucketBeforeWord(buckets, b >> 6);
 }
 
 // Marks every bucket empty, at a cost of the words that hold marks.
@@ -435,6 +437,7 @@ bool DzBucketsBuild(DzDepthBuckets<typename Links::Handle>* buckets, const Links
   }
   DzBucketsEmpty(buckets);
   buckets->count = count;
+  buckets->lastBucket = float(count - 1);
   buckets->top = high;
   buckets->scale = scale;
   for (Handle at = first; at != Links::kNone; at = links.Next(at)) {
