@@ -2,6 +2,8 @@
 // polygons, boxes, markers, outlines, polylines and ellipse outlines. Each clips to
 // the drawing area (columns 0 to width - 1, rows 0 to height - 1) and hands only
 // in-range coordinates to raster/.
+#include <algorithm>
+
 #include "draw2d/draw2d.h"
 #include "math/math.h"
 #include "raster/raster.h"
@@ -20,7 +22,8 @@ Area DrawingArea() {
 }
 
 bool Inside(const Area& area, DzPoint2 p) {
-  return p.x >= 0 && p.x < area.width && p.y >= 0 && p.y < area.height;
+  // A negative coordinate becomes too large unsigned, so one comparison per axis.
+  return unsigned(p.x) < unsigned(std::max(area.width, 0)) && unsigned(p.y) < unsigned(std::max(area.height, 0));
 }
 
 int Min(int a, int b) { return a < b ? a : b; }
@@ -69,22 +72,18 @@ void DzDrawDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
   DzRasterFillSpans(fb, color);
 }
 
-// The clipped outline goes into a list sized by DzClipPolygonCapacity, the proven worst
-// case, so that no concave or self-crossing outline can overrun it. With two vertices,
-// one of them outside, clipping makes three or more and a thin sliver is filled.
 // The outline, or its clipped copy, goes to trace(fb, count, vertices), which leaves its
 // crossings in the span table (and may paint them); false when there is nothing to
 // trace (the table is then empty).
+//
+// An outline with a vertex outside the drawing area: the clipped outline goes into a list
+// sized by DzClipPolygonCapacity, the proven worst case, so that no concave or
+// self-crossing outline can overrun it. With two vertices, one of them outside, clipping
+// makes three or more and a thin sliver is filled. Kept out of line, so that the common
+// case below does not pay for this one's registers.
 template <typename Trace>
-static bool ClipAndTrace(int count, const DzPoint2* vertices, Trace trace) {
-  Area area = DrawingArea();
-  DzFrameBuffer* fb = DzFrameBufferPtr();
-  bool allInside = true;
-  for (int k = 0; k < count && allInside; ++k) allInside = Inside(area, vertices[k]);
-  if (allInside) {
-    trace(fb, count, vertices);
-    return true;
-  }
+__attribute__((noinline)) static bool ClipThenTrace(DzFrameBuffer* fb, int count, const DzPoint2* vertices,
+                                                    Trace trace) {
   int capacity = DzClipPolygonCapacity(count);
   DzWorkMark mark;
   DzPoint2* clipped =
@@ -104,6 +103,19 @@ static bool ClipAndTrace(int count, const DzPoint2* vertices, Trace trace) {
   DzPopClip();
   DzWorkRelease(mark);
   return traced;
+}
+
+template <typename Trace>
+static bool ClipAndTrace(int count, const DzPoint2* vertices, Trace trace) {
+  Area area = DrawingArea();
+  DzFrameBuffer* fb = DzFrameBufferPtr();
+  bool allInside = true;
+  for (int k = 0; k < count && allInside; ++k) allInside = Inside(area, vertices[k]);
+  if (allInside) {
+    trace(fb, count, vertices);
+    return true;
+  }
+  return ClipThenTrace(fb, count, vertices, trace);
 }
 
 static bool TracePolygon(int count, const DzPoint2* vertices) { return ClipAndTrace(count, vertices, DzRasterPolygon); }
