@@ -452,9 +452,11 @@ bool DzBucketsBuild(DzDepthBuckets<typename Links::Handle>* buckets, const Links
 // after it (kNone at the ends of the order, whose first node is first); its bucket then
 // holds it. False, with nothing changed, when the walk in its bucket would be long.
 template <typename Links>
-__attribute__((always_inline)) inline bool DzBucketsPlace(DzDepthBuckets<typename Links::Handle>* buckets, const Links& links,
-                    typename Links::Handle first, typename Links::Handle node, float d,
-                    typename Links::Handle* prev, typename Links::Handle* next) {
+__attribute__((always_inline)) inline bool DzBucketsPlace(DzDepthBuckets<typename Links::Handle>* buckets,
+                                                          const Links& links, typename Links::Handle first,
+                                                          typename Links::Handle node, float d,
+                                                          typename Links::Handle* prev,
+                                                          typename Links::Handle* next) {
   using Handle = typename Links::Handle;
   const int b = DzBucketOf(*buckets, d);
   if (!DzBucketHolds(*buckets, b)) {
