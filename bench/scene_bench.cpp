@@ -5,7 +5,8 @@
 //   scene_bench [--bits 8|16] [--frames N] [--only reference|growth]
 //               [--order far-first|near-first|shuffled|two-places] [--triangles 1000|10000|100000]
 //               [--draw-only N]
-// --draw-only N draws the reference scene N times and prints nothing (for profilers).
+// --draw-only N draws the reference scene (with --triangles, that scene of the growth series)
+// N times and prints nothing (for profilers).
 // The reference scene: 82 grid lines, 3,000 triangles of about 30 pixels at 100-1000 m,
 // 200 of about 300 pixels at 30-300 m and 12 of about 25,000 pixels near the eye and partly
 // off the screen. The growth series: 1k, 10k and 100k triangles of about 200 pixels.
@@ -251,7 +252,7 @@ int Run(const Options& options) {
   if (!havePeer) std::fprintf(stderr, "scene_bench: OSMesa would not start; library only\n");
 #endif
   if (options.drawOnly > 0) {
-    std::vector<Triangle> scene = ReferenceScene();
+    std::vector<Triangle> scene = options.triangles > 0 ? GrowthScene(options.triangles) : ReferenceScene();
     Arrange(&scene, Order(options.order < 0 ? kFarFirst : options.order));
     for (int i = 0; i < options.drawOnly; ++i) DrawSceneFrame(scene);
     return 0;
