@@ -273,9 +273,9 @@ int Run(const Options& options) {
     }
     if (options.only.empty() || options.only == "growth") {
       for (int count : {1000, 10000, 100000}) {
+        if (options.triangles > 0 && count != options.triangles) continue;
         std::vector<Triangle> scene = GrowthScene(count);
         Arrange(&scene, order);
-        if (options.triangles > 0 && count != options.triangles) continue;
         // fewer frames for the larger scenes, at least three
         const int frames = std::max(3, options.frames * 1000 / count);
         Report("growth", order, scene.size(), MsPerFrame(frames, [&] { DrawSceneFrame(scene); }), 0);

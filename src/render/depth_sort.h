@@ -43,9 +43,9 @@ struct DzDepthBuckets {
   uint64_t words[DZ_BUCKETS_MAX / 4096] = {};  // bit w % 64 of words[w / 64]: bits[w] is not 0
   uint64_t groups = 0;                         // bit g: words[g] is not 0
   Handle* last = nullptr;                      // last[b]: the last node of bucket b, if it holds one
-  int count = 0, room = 0;                     // buckets in use, and allocated
+  int room = 0;                                // buckets allocated
   float top = 0, scale = 0;                    // the bucket of depth d: (top - d) * scale, clamped
-  float lastBucket = 0;                        // count - 1
+  float lastBucket = 0;                        // to the buckets in use, 0 .. lastBucket
   // The range of the finite depths at the ends of the order and the number of nodes placed
   // since the buckets were last set up: the range and the size of the next setup.
   float seenHigh = 0, seenLow = 0;
@@ -404,39 +404,36 @@ bool DzBucketsBuild(DzDepthBuckets<typename Links::Handle>* buckets, const Links
   using Handle = typename Links::Handle;
   int nodes = 0;
   for (Handle at = first; at != Links::kNone; at = links.Next(at)) ++nodes;
-  float high = -INFINITY, low = INFINITY;
-  if (buckets->seen > 0) high = buckets->seenHigh, low = buckets->seenLow;
+  const bool seenBefore = buckets->seen > 0;
+  const float highBefore = buckets->seenHigh, lowBefore = buckets->seenLow;
   int count = 64;
   while (count < DZ_BUCKETS_MAX && count < 4 * std::max(nodes, buckets->seen)) count *= 2;
   // From here on the sort notes what it places, whichever way it finds the places.
-  buckets->seen = 0;
+  buckets->seen = buckets->setUpWith = nodes;
   buckets->seenHigh = -INFINITY;
   buckets->seenLow = INFINITY;
-  for (float d : {links.Depth(first), links.Depth(tail)}) {
-    DzBucketsSeeEnd(buckets, d);
-    if (std::isfinite(d)) high = std::fmax(high, d), low = std::fmin(low, d);
-  }
-  buckets->seen = buckets->setUpWith = nodes;
+  DzBucketsSeeEnd(buckets, links.Depth(first));
+  DzBucketsSeeEnd(buckets, links.Depth(tail));
+  const float high = seenBefore ? std::max(highBefore, buckets->seenHigh) : buckets->seenHigh;
+  const float low = seenBefore ? std::min(lowBefore, buckets->seenLow) : buckets->seenLow;
   const float scale = float(count) / (high - low);
   if (!(high > low) || !std::isfinite(scale) || !(scale > 0)) return false;
+
+  DzBucketsEmpty(buckets);
   if (buckets->room < count) {
-    DzBucketsEmpty(buckets);
     DzFree(buckets->bits);
     DzFree(buckets->last);
     buckets->bits = static_cast<uint64_t*>(DzAlloc(sizeof(uint64_t) * size_t(count / 64)));
     buckets->last = static_cast<Handle*>(DzAlloc(sizeof(Handle) * size_t(count)));
-    buckets->room = buckets->bits && buckets->last ? count : 0;
-    if (buckets->room == 0) {
+    buckets->room = count;
+    if (!buckets->bits || !buckets->last) {
       DzFree(buckets->bits);
       DzFree(buckets->last);
-      buckets->bits = nullptr;
-      buckets->last = nullptr;
+      *buckets = DzDepthBuckets<Handle>();
       return false;
     }
     std::memset(buckets->bits, 0, sizeof(uint64_t) * size_t(count / 64));
   }
-  DzBucketsEmpty(buckets);
-  buckets->count = count;
   buckets->lastBucket = float(count - 1);
   buckets->top = high;
   buckets->scale = scale;
@@ -673,6 +670,10 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     next = asBefore ? parent : links.Next(parent);
   }
 
+  // A new end of the order widens the range the next setup of the buckets is given.
+  auto seeEnd = [&] {
+    if (sort->mode != DZ_SORT_WALK && sort->index) DzBucketsSeeEnd(&sort->index->buckets, depth);
+  };
   (asBefore ? links.Before(next) : links.After(prev)) = node;
   links.Prev(node) = prev;
   links.Next(node) = next;
@@ -680,13 +681,13 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     links.Next(prev) = node;
   } else {
     sort->first = node;
-    if (sort->mode != DZ_SORT_WALK && sort->index) DzBucketsSeeEnd(&sort->index->buckets, depth);
+    seeEnd();
   }
   if (next != kNone) {
     links.Prev(next) = node;
   } else {
     sort->tail = node;
-    if (sort->mode != DZ_SORT_WALK && sort->index) DzBucketsSeeEnd(&sort->index->buckets, depth);
+    seeEnd();
   }
   sort->last = node;
 }
