@@ -4,7 +4,9 @@
 // inserting every node with a descent from the root builds; a new node's place is found
 // from the node inserted last when nodes arrive sorted, otherwise from buckets of depth
 // while they hold few nodes each, and otherwise in a balanced index of the drawing order,
-// so that no order of arrival makes an insertion cost more than O(log n) steps.
+// so that no order of arrival makes an insertion cost more than O(log n) steps. A long
+// order's nodes may wait a few arrivals to be inserted, while the memory their places
+// lie in is fetched.
 #pragma once
 
 #include <algorithm>
@@ -484,6 +486,15 @@ __attribute__((always_inline)) inline bool DzBucketsPlace(DzDepthBuckets<typenam
 // the order at that point; and descents of the tree from the root once none can be used.
 enum { DZ_SORT_WALK, DZ_SORT_BUCKETS, DZ_SORT_INDEXED, DZ_SORT_DESCEND };
 
+// Once the buckets place nodes in an order of DZ_SORT_WAIT_FROM nodes or more, each node
+// added waits for DZ_SORT_WAITING more arrivals before it is inserted (DzDepthSortAdd),
+// until the sort is emptied. Such an order no longer fits the caches (a render-list node
+// and its vertices take over a hundred bytes), and a node arriving in no order goes
+// between two nodes anywhere in it: the memory its insertion reads is fetched while it
+// waits, as the arrivals after it are processed, instead of one piece after another while
+// the caller waits.
+enum { DZ_SORT_WAIT_FROM = 16384, DZ_SORT_WAITING = 4 };
+
 template <typename Links>
 struct DzDepthSort {
   typename Links::Handle root, first, tail;  // first and tail: the ends of the drawing order
@@ -493,6 +504,11 @@ struct DzDepthSort {
   // index, which keeps minus infinity in its empty slots.
   int mode;
   DzDepthIndex<typename Links::Handle>* index;  // null: none, or the heap ran short
+  // Whether nodes added wait (once they do, until the sort is emptied), and those added and
+  // not yet inserted, in the order of arrival from waiting[waitingFrom] on, round the array.
+  bool waits;
+  typename Links::Handle waiting[DZ_SORT_WAITING];
+  int waitingFrom, waitingCount;
 };
 
 // Empties the sort; index (may be null, with its buckets) is used when the walk first fails.
@@ -501,6 +517,8 @@ void DzDepthSortClear(DzDepthSort<Links>* sort, DzDepthIndex<typename Links::Han
   sort->root = sort->first = sort->tail = sort->last = Links::kNone;
   sort->mode = DZ_SORT_WALK;
   sort->index = index;
+  sort->waits = false;
+  sort->waitingFrom = sort->waitingCount = 0;
 }
 
 // Fills the index with the drawing order from first on (no NaN in it), each leaf and branch
@@ -577,7 +595,8 @@ bool DzDepthIndexBuild(DzDepthIndex<typename Links::Handle>* index, const Links&
 // index is built, and from then on it tells P, S and which of the two takes the node, in
 // O(log n) steps for any order of arrival.
 template <typename Links>
-void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
+__attribute__((always_inline)) inline void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links,
+                                                             typename Links::Handle node) {
   using Handle = typename Links::Handle;
   constexpr Handle kNone = Links::kNone;
   constexpr int kLongestWalk = 2;
@@ -636,7 +655,7 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     // so far, if these are twice as many as at the last setup (so that the setups together
     // cost O(n)): the first setup of a sort may have had only a few depths to go by.
     DzDepthBuckets<Handle>* buckets = &sort->index->buckets;
-    ++buckets->seen;
+    sort->waits |= ++buckets->seen >= DZ_SORT_WAIT_FROM;
     found = DzBucketsPlace(buckets, links, sort->first, node, depth, &prev, &next) ||
             (buckets->seen >= 2 * buckets->setUpWith && DzBucketsBuild(buckets, links, sort->first, sort->tail) &&
              DzBucketsPlace(buckets, links, sort->first, node, depth, &prev, &next));
@@ -690,4 +709,78 @@ void DzDepthSortInsert(DzDepthSort<Links>* sort, const Links& links, typename Li
     seeEnd();
   }
   sort->last = node;
+}
+
+// --- waiting nodes ---------------------------------------------------------------------------------
+// What a node of depth d that the buckets will place reads on insertion, asked for ahead of
+// it: DZ_WARM_BUCKET, its bucket's entry (at its arrival); DZ_WARM_BEFORE, the node it will
+// follow; DZ_WARM_AFTER, the node it will precede, read from the one it follows. Hints
+// only: when nodes inserted in the meantime move the place, the insertion reads other
+// memory, to the same result.
+enum { DZ_WARM_BUCKET, DZ_WARM_BEFORE, DZ_WARM_AFTER };
+
+template <typename Links>
+__attribute__((always_inline)) inline void DzDepthSortWarm(const DzDepthSort<Links>* sort, const Links& links, float d,
+                                                           int what) {
+  if (sort->mode != DZ_SORT_BUCKETS || d != d) return;
+  const DzDepthBuckets<typename Links::Handle>& buckets = sort->index->buckets;
+  const int b = DzBucketOf(buckets, d);
+  if (what == DZ_WARM_BUCKET) {
+    __builtin_prefetch(&buckets.last[b]);
+    return;
+  }
+  const int holder = DzBucketHolds(buckets, b) ? b : DzBucketBefore(buckets, b);
+  if (holder < 0) return;
+  typename Links::Handle at = buckets.last[holder];
+  if (what == DZ_WARM_AFTER) {
+    at = links.Next(at);
+    if (at == Links::kNone) return;
+  }
+  // A render-list node's links lie in its first 32 bytes, which may cross into a second
+  // cache line.
+  __builtin_prefetch(&links.Prev(at));
+  __builtin_prefetch(reinterpret_cast<const char*>(&links.Prev(at)) + 31);
+}
+
+// Inserts the node that has waited longest. The one copy of the insertion out of line:
+// the one in DzDepthSortAdd stays inline for short orders.
+template <typename Links>
+__attribute__((noinline)) void DzDepthSortInsertWaiting(DzDepthSort<Links>* sort, const Links& links) {
+  DzDepthSortInsert(sort, links, sort->waiting[sort->waitingFrom]);
+  sort->waitingFrom = (sort->waitingFrom + 1) % DZ_SORT_WAITING;
+  --sort->waitingCount;
+}
+
+// Inserts the nodes waiting, in their order of arrival; the order and the tree are then
+// complete. Whoever reads the order (its first node, any node's links) calls this first.
+template <typename Links>
+void DzDepthSortSettle(DzDepthSort<Links>* sort, const Links& links) {
+  while (sort->waitingCount > 0) DzDepthSortInsertWaiting(sort, links);
+}
+
+// Adds the node to those waiting, inserting the one that has waited longest when they are
+// full, and warms what the next insertions read. Each node is warmed three times on its
+// way: at its arrival, two arrivals before its insertion, and one before.
+template <typename Links>
+void DzDepthSortWait(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
+  if (sort->waitingCount == DZ_SORT_WAITING) DzDepthSortInsertWaiting(sort, links);
+  sort->waiting[(sort->waitingFrom + sort->waitingCount++) % DZ_SORT_WAITING] = node;
+  DzDepthSortWarm(sort, links, links.Depth(node), DZ_WARM_BUCKET);
+  if (sort->waitingCount == DZ_SORT_WAITING) {
+    const auto waiting = [sort](int k) { return sort->waiting[(sort->waitingFrom + k) % DZ_SORT_WAITING]; };
+    DzDepthSortWarm(sort, links, links.Depth(waiting(0)), DZ_WARM_AFTER);
+    DzDepthSortWarm(sort, links, links.Depth(waiting(1)), DZ_WARM_BEFORE);
+  }
+}
+
+// Inserts the node, its depth set, as DzDepthSortInsert does, at once while the order is
+// short; to a long order placed by the buckets it is added after DZ_SORT_WAITING more
+// arrivals, or when the order is settled. Either way the order and the tree come out
+// exactly the same, nodes being inserted in the order they arrive.
+template <typename Links>
+void DzDepthSortAdd(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
+  if (sort->waits)
+    DzDepthSortWait(sort, links, node);
+  else
+    DzDepthSortInsert(sort, links, node);
 }

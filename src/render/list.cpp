@@ -1,7 +1,8 @@
 // The depth-sorted render list: nodes from the work areas, inserted into an unbalanced
 // binary tree keyed on eye-space depth and threaded at the same time into a doubly
 // linked drawing order (farthest first, equal depths in queuing order) by the depth sort,
-// so that the flush needs no sort pass. Also the work-area allocations that queued nodes refer to.
+// so that the flush needs no sort pass (a long list's last few nodes are inserted when the
+// list is read). Also the work-area allocations that queued nodes refer to.
 #include <cstdint>
 
 #include "render/depth_sort.h"
@@ -25,7 +26,7 @@ struct NodeLinks {
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
 // one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, DZ_SORT_WALK, nullptr};
+DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, DZ_SORT_WALK, nullptr, false, {}, 0, 0};
 // Where the sort finds each node's place; its heap memory is kept from frame to frame.
 DzDepthIndex<DzNode*> gIndex;
 // Work-area requests of queued primitives refused since the list was last emptied.
@@ -67,7 +68,11 @@ void DzClearRenderList() {
   gDropped = 0;
 }
 
-DzNode* DzFirstNode() { return gList.first; }
+// The order is complete once the nodes still waiting to be inserted are.
+DzNode* DzFirstNode() {
+  DzDepthSortSettle(&gList, NodeLinks());
+  return gList.first;
+}
 
 // A primitive gives up at its first refused request, so each refusal is one primitive
 // (or one line of a text) missing from the frame.
@@ -81,6 +86,6 @@ DzNode* DzNewNode(int type, float depth) {
   node->colour = {0, 0, 0};
   node->depth = depth;
   node->type = type;
-  DzDepthSortInsert(&gList, NodeLinks(), node);
+  DzDepthSortAdd(&gList, NodeLinks(), node);
   return node;
 }

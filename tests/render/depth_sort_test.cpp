@@ -7,9 +7,11 @@
 // tree and list: every child, prev and next link, the root and the first node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "render/depth_sort.h"
@@ -231,6 +233,86 @@ TEST(DepthSort, BucketsPlaceSpreadDepthsAndGiveWayWhenTheyCannot) {
     }
     DzDepthIndexFree(&index);
   }
+}
+
+// A long order placed by the buckets lets each node wait a few arrivals before it is
+// inserted; reading the order settles the waiting ones. Settled midway (twice in a row,
+// too) and at the end, the order must be the reference's for the nodes added so far,
+// also when the sort turns to the index or to descents while nodes wait. Sorted arrivals,
+// placed by the walk, never wait (the reference would take quadratic time on them).
+TEST(DepthSort, WaitingNodesComeOutInTheReferenceOrder) {
+  constexpr int n = 3 * DZ_SORT_WAIT_FROM;
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  Random random;
+  auto sequence = [](auto depthOf) {
+    std::vector<float> depths(n);
+    for (int i = 0; i < n; ++i) depths[size_t(i)] = depthOf(i);
+    return depths;
+  };
+  auto spread = [&] { return 100 + float(random.Next(1000000)) / 100; };
+  struct Case {
+    const char* name;
+    std::vector<float> depths;
+  };
+  const std::vector<Case> cases = {
+      // each depth twice in a row, so that the order of the waiting nodes shows
+      {"spread in pairs", sequence([&, depth = 0.0f](int i) mutable { return i % 2 ? depth : depth = spread(); })},
+      {"spread, then crowded",
+       sequence([&](int i) { return i < n - 2000 ? spread() : 500 + float(random.Next(100000)) / 1e6f; })},
+      {"spread with a late NaN", sequence([&](int i) { return i == n - 100 ? nan : spread(); })},
+  };
+  const std::vector<int> settleAfter = {DZ_SORT_WAIT_FROM + 1001, DZ_SORT_WAIT_FROM + 1001, 2 * DZ_SORT_WAIT_FROM + 2,
+                                        n};
+  auto check = [&](auto tiesRule, const Case& c, DzDepthIndex<int>* index) {
+    constexpr bool kTiesFirst = decltype(tiesRule)::value;
+    const char* rule = kTiesFirst ? ", ties before" : ", ties after";
+    std::vector<SortNode> nodes(size_t(n), SortNode{7, 7, 7, 7, 0});  // stale links, overwritten
+    IndexLinks<kTiesFirst> links = {nodes.data()};
+    DzDepthSort<IndexLinks<kTiesFirst>> sort;
+    DzDepthSortClear(&sort, index);
+    int added = 0, mostWaiting = 0;
+    for (int until : settleAfter) {
+      for (; added < until; ++added) {
+        nodes[size_t(added)].depth = c.depths[size_t(added)];
+        DzDepthSortAdd(&sort, links, added);
+        mostWaiting = std::max(mostWaiting, sort.waitingCount);
+      }
+      DzDepthSortSettle(&sort, links);
+      Built got;
+      got.nodes.assign(nodes.begin(), nodes.begin() + added);
+      got.root = sort.root;
+      got.first = sort.first;
+      const std::vector<float> prefix(c.depths.begin(), c.depths.begin() + added);
+      EXPECT_EQ(Difference(Reference<kTiesFirst>(prefix), got), "") << c.name << rule << ", " << added << " added";
+    }
+    EXPECT_EQ(mostWaiting, int(DZ_SORT_WAITING)) << c.name << rule;
+  };
+  DzDepthIndex<int> index;
+  for (const Case& c : cases) {
+    check(std::false_type(), c, &index);
+    check(std::true_type(), c, &index);
+  }
+
+  // A sort emptied with nodes waiting (the render list's, when a frame is drawn no further)
+  // starts without them.
+  std::vector<SortNode> nodes(static_cast<size_t>(n));
+  IndexLinks<false> links = {nodes.data()};
+  DzDepthSort<IndexLinks<false>> sort;
+  DzDepthSortClear(&sort, &index);
+  for (int i = 0; i < n; ++i) {
+    nodes[size_t(i)].depth = cases[0].depths[size_t(i)];
+    DzDepthSortAdd(&sort, links, i);
+  }
+  ASSERT_GT(sort.waitingCount, 0);
+  DzDepthSortClear(&sort, &index);
+  for (int i = 0; i < n; ++i) {
+    nodes[size_t(i)].depth = float(n - i);
+    DzDepthSortAdd(&sort, links, i);
+    ASSERT_EQ(sort.waitingCount, 0) << "far first, node " << i;
+  }
+  EXPECT_EQ(sort.first, 0);
+  EXPECT_EQ(sort.tail, n - 1);
+  DzDepthIndexFree(&index);
 }
 
 // A worked case of each tie rule: depths 20, 30, 20, 10, 20 (nodes 0 to 4).
