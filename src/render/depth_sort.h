@@ -494,6 +494,7 @@ enum { DZ_SORT_WALK, DZ_SORT_BUCKETS, DZ_SORT_INDEXED, DZ_SORT_DESCEND };
 // waits, as the arrivals after it are processed, instead of one piece after another while
 // the caller waits.
 enum { DZ_SORT_WAIT_FROM = 16384, DZ_SORT_WAITING = 4 };
+static_assert((DZ_SORT_WAITING & (DZ_SORT_WAITING - 1)) == 0, "the waiting nodes go round by a mask");
 
 template <typename Links>
 struct DzDepthSort {
@@ -506,8 +507,13 @@ struct DzDepthSort {
   DzDepthIndex<typename Links::Handle>* index;  // null: none, or the heap ran short
   // Whether nodes added wait (once they do, until the sort is emptied), and those added and
   // not yet inserted, in the order of arrival from waiting[waitingFrom] on, round the array.
+  // For each, what its insertion will read, as far as it has been asked for: its bucket
+  // (-1: none) and the node it will follow.
   bool waits;
-  typename Links::Handle waiting[DZ_SORT_WAITING];
+  struct Waiting {
+    typename Links::Handle node, before;
+    int bucket;
+  } waiting[DZ_SORT_WAITING];
   int waitingFrom, waitingCount;
 };
 
@@ -712,42 +718,58 @@ __attribute__((always_inline)) inline void DzDepthSortInsert(DzDepthSort<Links>*
 }
 
 // --- waiting nodes ---------------------------------------------------------------------------------
-// What a node of depth d that the buckets will place reads on insertion, asked for ahead of
-// it: DZ_WARM_BUCKET, its bucket's entry (at its arrival); DZ_WARM_BEFORE, the node it will
-// follow; DZ_WARM_AFTER, the node it will precede, read from the one it follows. Hints
-// only: when nodes inserted in the meantime move the place, the insertion reads other
-// memory, to the same result.
-enum { DZ_WARM_BUCKET, DZ_WARM_BEFORE, DZ_WARM_AFTER };
-
+// A node that the buckets will place reads on insertion its bucket's entry, the node it
+// will follow and the node it will precede. These are asked for ahead of it, each as soon
+// as it can be found from the one before: the entry at the node's arrival, the node before
+// two arrivals before its insertion (from the entry), the node after one arrival before
+// (from the node before). Hints only: when nodes inserted in the meantime move the place,
+// or the buckets are set up again, the insertion reads other memory, to the same result.
 template <typename Links>
-__attribute__((always_inline)) inline void DzDepthSortWarm(const DzDepthSort<Links>* sort, const Links& links, float d,
-                                                           int what) {
+void DzDepthSortWarmBucket(const DzDepthSort<Links>* sort, const Links& links,
+                           typename DzDepthSort<Links>::Waiting* w) {
+  w->bucket = -1;
+  w->before = Links::kNone;
+  const float d = links.Depth(w->node);
   if (sort->mode != DZ_SORT_BUCKETS || d != d) return;
   const DzDepthBuckets<typename Links::Handle>& buckets = sort->index->buckets;
-  const int b = DzBucketOf(buckets, d);
-  if (what == DZ_WARM_BUCKET) {
-    __builtin_prefetch(&buckets.last[b]);
-    return;
-  }
-  const int holder = DzBucketHolds(buckets, b) ? b : DzBucketBefore(buckets, b);
-  if (holder < 0) return;
-  typename Links::Handle at = buckets.last[holder];
-  if (what == DZ_WARM_AFTER) {
-    at = links.Next(at);
-    if (at == Links::kNone) return;
-  }
-  // A render-list node's links lie in its first 32 bytes, which may cross into a second
-  // cache line.
+  w->bucket = DzBucketOf(buckets, d);
+  __builtin_prefetch(&buckets.last[w->bucket]);
+}
+
+// A render-list node's links lie in its first 32 bytes, which may cross into a second
+// cache line.
+template <typename Links>
+void DzDepthSortWarmLinks(const Links& links, typename Links::Handle at) {
   __builtin_prefetch(&links.Prev(at));
   __builtin_prefetch(reinterpret_cast<const char*>(&links.Prev(at)) + 31);
+}
+
+template <typename Links>
+void DzDepthSortWarmBefore(const DzDepthSort<Links>* sort, const Links& links,
+                           typename DzDepthSort<Links>::Waiting* w) {
+  const int b = w->bucket;
+  if (b < 0 || sort->mode != DZ_SORT_BUCKETS) return;
+  const DzDepthBuckets<typename Links::Handle>& buckets = sort->index->buckets;
+  if (float(b) > buckets.lastBucket) return;  // set up again for fewer buckets
+  const int holder = DzBucketHolds(buckets, b) ? b : DzBucketBefore(buckets, b);
+  if (holder < 0) return;
+  w->before = buckets.last[holder];
+  DzDepthSortWarmLinks(links, w->before);
+}
+
+template <typename Links>
+void DzDepthSortWarmAfter(const Links& links, const typename DzDepthSort<Links>::Waiting& w) {
+  if (w.before == Links::kNone) return;
+  const typename Links::Handle after = links.Next(w.before);
+  if (after != Links::kNone) DzDepthSortWarmLinks(links, after);
 }
 
 // Inserts the node that has waited longest. The one copy of the insertion out of line:
 // the one in DzDepthSortAdd stays inline for short orders.
 template <typename Links>
 __attribute__((noinline)) void DzDepthSortInsertWaiting(DzDepthSort<Links>* sort, const Links& links) {
-  DzDepthSortInsert(sort, links, sort->waiting[sort->waitingFrom]);
-  sort->waitingFrom = (sort->waitingFrom + 1) % DZ_SORT_WAITING;
+  DzDepthSortInsert(sort, links, sort->waiting[sort->waitingFrom].node);
+  sort->waitingFrom = (sort->waitingFrom + 1) & (DZ_SORT_WAITING - 1);
   --sort->waitingCount;
 }
 
@@ -759,17 +781,17 @@ void DzDepthSortSettle(DzDepthSort<Links>* sort, const Links& links) {
 }
 
 // Adds the node to those waiting, inserting the one that has waited longest when they are
-// full, and warms what the next insertions read. Each node is warmed three times on its
-// way: at its arrival, two arrivals before its insertion, and one before.
+// full, and asks for what the next insertions read.
 template <typename Links>
 void DzDepthSortWait(DzDepthSort<Links>* sort, const Links& links, typename Links::Handle node) {
   if (sort->waitingCount == DZ_SORT_WAITING) DzDepthSortInsertWaiting(sort, links);
-  sort->waiting[(sort->waitingFrom + sort->waitingCount++) % DZ_SORT_WAITING] = node;
-  DzDepthSortWarm(sort, links, links.Depth(node), DZ_WARM_BUCKET);
+  auto waiting = [sort](int k) { return &sort->waiting[(sort->waitingFrom + k) & (DZ_SORT_WAITING - 1)]; };
+  typename DzDepthSort<Links>::Waiting* arrived = waiting(sort->waitingCount++);
+  arrived->node = node;
+  DzDepthSortWarmBucket(sort, links, arrived);
   if (sort->waitingCount == DZ_SORT_WAITING) {
-    const auto waiting = [sort](int k) { return sort->waiting[(sort->waitingFrom + k) % DZ_SORT_WAITING]; };
-    DzDepthSortWarm(sort, links, links.Depth(waiting(0)), DZ_WARM_AFTER);
-    DzDepthSortWarm(sort, links, links.Depth(waiting(1)), DZ_WARM_BEFORE);
+    DzDepthSortWarmAfter(links, *waiting(0));
+    DzDepthSortWarmBefore(sort, links, waiting(1));
   }
 }
 
