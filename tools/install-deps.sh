@@ -8,13 +8,14 @@ purpose=${1:-show}
 packages=(build-essential cmake pkg-config libx11-dev libxext-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   # The suite, the X11 checks under Xvfb, the fuzzers (clang's libFuzzer runtime), and the
-  # Windows screen saver: cross-built with mingw-w64 and checked under Wine; the real
-  # xscreensaver daemon runs the hack in the X11 tests; ImageMagick reads the stills and the
-  # viewer's screenshots, Ghostscript renders the exported EPS pages; the show-as-film test
-  # paints the aircraft and counts their pixels with the show generator's Python.
+  # Windows screen saver: cross-built with mingw-w64, packed into its installer by NSIS and
+  # checked under Wine; the real xscreensaver daemon runs the hack in the X11 tests;
+  # ImageMagick reads the stills and the viewer's screenshots, Ghostscript renders the
+  # exported EPS pages; the show-as-film test paints the aircraft and counts their pixels
+  # with the show generator's Python.
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
-             g++-mingw-w64-x86-64-posix wine wine64 xdotool xscreensaver imagemagick ghostscript
-             python3)
+             g++-mingw-w64-x86-64-posix nsis wine wine64 xdotool xscreensaver imagemagick
+             ghostscript python3)
 fi
 
 missing=()

@@ -18,45 +18,19 @@ set -uo pipefail
 
 src=$(cd "$2" && pwd)
 work=$3/wine
-started=$SECONDS
-
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-phase() { echo "--- $* (at $((SECONDS - started)) s)"; }
-
-[ "${CONTRAIL_WINE_CHECK:-1}" = 0 ] && skip "CONTRAIL_WINE_CHECK=0"
-command -v wine >/dev/null || skip "wine is not installed"
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
-mingw=$(command -v x86_64-w64-mingw32-g++-posix || command -v x86_64-w64-mingw32-g++ || true)
+# shellcheck source-path=SCRIPTDIR source=wine_common.bash
+. "$src/tests/scripts/wine_common.bash"
+wine_require xdotool
 
 # --- contrail.scr -----------------------------------------------------------------------
 scr=${CONTRAIL_SCR:-}
 if [ -z "$scr" ]; then
-  scrbuild=$src/build-win32
-  scr=$scrbuild/src/contrail.scr
-  if [ -n "$mingw" ]; then
-    phase "building contrail.scr in $scrbuild"
-    if [ ! -f "$scrbuild/CMakeCache.txt" ]; then
-      cmake -S "$src" -B "$scrbuild" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
-        >"$3/wine-configure.log" 2>&1 || fail "configuring the mingw-w64 build (see $3/wine-configure.log)"
-    fi
-    cmake --build "$scrbuild" --target contrail -j"$(nproc)" >"$3/wine-build.log" 2>&1 ||
-      fail "building contrail.scr (see $3/wine-build.log)"
-  fi
+  scr=$win32_scr
+  wine_build contrail
 fi
 [ -f "$scr" ] || skip "no contrail.scr at $scr and no mingw-w64 to build it"
 
-rm -rf "$work"
-mkdir -p "$work"
-c++ -O2 -o "$work/wine_probe" "$src/tests/scripts/wine_probe.cpp" -lX11 -lz ||
-  fail "building the screenshot probe"
+wine_build_probe
 host=
 if [ -n "$mingw" ]; then
   "$mingw" -O2 -static -o "$work/preview_host.exe" "$src/tests/scripts/wine_preview_host.cpp" \
@@ -64,91 +38,15 @@ if [ -n "$mingw" ]; then
 fi
 
 # --- a virtual display and a fresh Wine prefix --------------------------------------------
-xvfb_pid=
-saver_pid=
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
-# No .NET or HTML engine: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
-  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-phase "starting Xvfb"
 # 800 x 600: the full-screen window then draws 800 x 600 at (0, 0), so screen pixels are
 # frame pixels.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start (see $work/xvfb.log)"
-export DISPLAY=:$(head -n1 "$work/display")
-
-phase "creating the Wine prefix $WINEPREFIX"
-timeout 300 wine wineboot --init >"$work/wineboot.log" 2>&1
-sys32=$WINEPREFIX/drive_c/windows/system32
-[ -d "$sys32" ] || fail "wineboot made no system directory (see $work/wineboot.log)"
+wine_start 800x600x24
 # The Windows path of the module, so that Wine runs it as it would be run there.
 scrwin=$(winepath -w "$scr" 2>/dev/null)
 [ -n "$scrwin" ] || scrwin=$scr
 
-# --- helpers --------------------------------------------------------------------------------
-declare -A probe
-# Takes a screenshot into $1 and reads the probe's measures into probe[...].
-shot() {
-  probe=()
-  while IFS='=' read -r key value; do probe[$key]=$value; done < <("$work/wine_probe" "$1")
-}
-
-start_saver() {
-  wine "$scr" /s >"$work/$1.log" 2>&1 &
-  saver_pid=$!
-}
-
-# Waits up to $2 seconds for the saver to end; checks it ended with status 0.
-expect_end() {
-  local how=$1 limit=$2 status
-  for _ in $(seq $((limit * 10))); do
-    kill -0 "$saver_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$saver_pid" 2>/dev/null && fail "the saver did not end on $how within $limit s"
-  wait "$saver_pid"
-  status=$?
-  saver_pid=
-  [ "$status" = 0 ] || fail "the saver ended on $how with status $status"
-  echo "ended on $how with status 0"
-}
-
-# Polls the screen for up to $2 seconds until the predicate $1 holds over probe[...].
-wait_for() {
-  local predicate=$1 limit=$2 name=$3
-  local deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself (see $work/$name.log)"
-    shot "$work/$name.png"
-    $predicate && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-show_seen() {
-  [ "${probe[grid]:-0}" -ge 200 ] && [ "${probe[other]:-0}" -ge 300 ] &&
-    [ "${probe[colours]:-0}" -ge 6 ] && [ "${probe[textgreen]:-0}" = 0 ]
-}
-
+# --- helpers ---------------------------------------------------------------------------------
 load_error_seen() { [ "${probe[textgreen]:-0}" -ge 200 ]; }
-
-report() {
-  echo "screenshot $1: ${probe[nonblack]} lit pixels, ${probe[grid]} grid blue," \
-    "${probe[green]} pure green (${probe[textgreen]} in the text row, columns" \
-    "${probe[textleft]}..${probe[textright]}), ${probe[other]} other in ${probe[colours]} colours"
-}
 
 check_load_error() {
   report "$1"
@@ -179,7 +77,7 @@ done
 phase "full screen with data/ in the system directory"
 cp -r "$src/data/." "$sys32/"
 xdotool mousemove 400 300
-start_saver show
+start_saver "$scr" show
 if [ -f "$src/data/zero_a1.mpa" ]; then
   wait_for show_seen 90 show || { report show; fail "no grid and aircraft on screen ($work/show.png)"; }
   report show
@@ -196,7 +94,7 @@ phase "full screen with an empty system directory"
 for entry in "$src"/data/*; do rm -rf "${sys32:?}/$(basename "$entry")"; done
 [ -e "$sys32/zero_a1.mpa" ] && fail "zero_a1.mpa is still in the system directory"
 xdotool mousemove 400 300
-start_saver load_error
+start_saver "$scr" load_error
 wait_for load_error_seen 90 load_error || { report load_error; fail "no load-error line ($work/load_error.png)"; }
 check_load_error load_error
 # The window is settled by now (the text takes longer than a second to come up): a small
@@ -228,4 +126,4 @@ else
 fi
 
 phase "done"
-echo "Wine check passed in $((SECONDS - started)) s; screenshots in $work"
+echo "Wine check passed in $((SECONDS - wine_started)) s; screenshots in $work"

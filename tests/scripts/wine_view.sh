@@ -11,44 +11,17 @@ set -uo pipefail
 src=$(cd "$2" && pwd)
 mkdir -p "$3"
 work=$(cd "$3" && pwd)/wine_view
-
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
-
-[ "${CONTRAIL_WINE_CHECK:-1}" = 0 ] && skip "CONTRAIL_WINE_CHECK=0"
-for tool in wine Xvfb xdotool import convert; do
-  command -v $tool >/dev/null || skip "$tool is not installed"
-done
-mingw=$(command -v x86_64-w64-mingw32-g++-posix || command -v x86_64-w64-mingw32-g++ || true)
+# shellcheck source-path=SCRIPTDIR source=wine_common.bash
+. "$src/tests/scripts/wine_common.bash"
+wine_require xdotool import convert
 
 # --- contrail-view.exe, built beside contrail.scr ------------------------------------------
-exe=$src/build-win32/src/contrail-view.exe
-if [ -n "$mingw" ]; then
-  if [ ! -f "$src/build-win32/CMakeCache.txt" ]; then
-    cmake -S "$src" -B "$src/build-win32" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
-      >"$3/wine-view-configure.log" 2>&1 || fail "configuring the mingw-w64 build"
-  fi
-  cmake --build "$src/build-win32" --target contrail-view -j2 >"$3/wine-view-build.log" 2>&1 ||
-    fail "building contrail-view.exe (see $3/wine-view-build.log)"
-fi
+exe=$win32_view
+wine_build contrail-view
 [ -f "$exe" ] || skip "no contrail-view.exe and no mingw-w64 to build it"
-rm -rf "$work" && mkdir -p "$work"
 
 # --- a virtual display and a fresh Wine prefix ------------------------------------------------
-viewer=
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-cleanup() {
-  [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
-timeout 300 wine wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
+wine_start 1024x768x24
 
 # --- the window: menu bar and animation --------------------------------------------------------
 wine "$exe" "$(winepath -w "$src/data/zero_a1.mpa")" >"$work/view.log" 2>&1 &
@@ -82,10 +55,5 @@ blue() { convert "$work/$1.png" -format "%[fx:int(255*(p{$((X + 3)),$((Y + 9))}.
 [ "$(blue playing)" -lt 30 ] || fail "the closed File title is already highlighted"
 [ "$(blue menu)" -ge 60 ] || fail "File did not open (title not highlighted: $(blue menu))"
 xdotool mousemove --window "$window" 36 47 click 1
-for _ in $(seq 200); do kill -0 "$viewer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$viewer" 2>/dev/null && fail "File > Quit did not end contrail-view.exe"
-wait "$viewer"
-status=$?
-viewer=
-[ "$status" = 0 ] || fail "contrail-view.exe ended with status $status"
+expect_exit "$viewer" contrail-view.exe 20 "File > Quit"
 echo "contrail-view.exe under Wine: menu bar, animation, File menu and Quit work"
