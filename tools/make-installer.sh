@@ -32,7 +32,8 @@ mkdir -p "$stage"
 # day) and as its file's date (which the installer stores), so that the same build gives
 # the same installer byte for byte.
 for program in "$scr" "$viewer"; do
-  SOURCE_DATE_EPOCH=$(stat -c %Y "$program") x86_64-w64-mingw32-strip -o "$stage/${program##*/}" "$program"
+  SOURCE_DATE_EPOCH=$(stat -c %Y "$program") \
+    x86_64-w64-mingw32-strip -o "$stage/${program##*/}" "$program"
   touch -r "$program" "$stage/${program##*/}"
 done
 # The installer copies the show's files one by one, so that the uninstaller removes those

@@ -7,8 +7,8 @@
 #  2. silent installs over it, as upgrades: the first makes Contrail the current screen
 #     saver and remembers previous.scr, the second keeps remembering previous.scr; still
 #     one uninstall entry;
-#  3. the screen saver that the settings now name, run with /s as Windows runs it, plays
-#     the show (screenshots counted);
+#  3. the installed screen saver, now the current one, run with /s as Windows runs it,
+#     plays the show (screenshots counted);
 #  4. the silent uninstall that the uninstall entry names, waited for: previous.scr is the
 #     current screen saver again, and the prefix's files and registry are as before step 1.
 #
@@ -33,8 +33,8 @@ version=$(sed -n 's/^project(contrail VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLis
 # What the installed programs must be: the builds, stripped as tools/make-installer.sh
 # strips them.
 for program in "$win32_scr" "$win32_view"; do
-  SOURCE_DATE_EPOCH=$(stat -c %Y "$program") x86_64-w64-mingw32-strip -o "$work/${program##*/}" "$program" ||
-    fail "stripping $program"
+  SOURCE_DATE_EPOCH=$(stat -c %Y "$program") \
+    x86_64-w64-mingw32-strip -o "$work/${program##*/}" "$program" || fail "stripping $program"
 done
 wine_build_probe
 
@@ -49,16 +49,21 @@ remembered='HKCU\Software\Contrail'
 previous='C:\windows\system32\previous.scr'
 
 # --- helpers ---------------------------------------------------------------------------------
-# The value $2 of the registry key $1, empty when there is none.
-reg_value() {
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +[^ ]+ +/, ""); print }'
+declare -A values
+key=
+# Reads the values of the registry key $1 into values[NAME] (empty when there is no key).
+read_key() {
+  local line
+  key=$1
+  values=()
+  while IFS= read -r line; do
+    [[ $line =~ ^\ +([^ ]+)\ +REG_[A-Z_]+\ +(.*)$ ]] && values[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+  done < <(wine reg query "$key" 2>/dev/null | tr -d '\r')
 }
 
+# Checks that the value $1 of the key read last is $2.
 expect_value() {
-  local got
-  got=$(reg_value "$1" "$2")
-  [ "$got" = "$3" ] || fail "$1\\$2 is '$got', wanted '$3'"
+  [ "${values[$1]:-}" = "$2" ] || fail "$key\\$1 is '${values[$1]:-}', wanted '$2'"
 }
 
 expect_no_key() {
@@ -71,12 +76,12 @@ expect_no_key() {
 # under drive_c except the users' temporary folders (where the uninstaller's copy of itself
 # stays until Windows restarts), and the registry without the hardware, device and network
 # card keys that Wine itself rewrites as it starts.
+wine_keys='^\[(System|Hardware|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards)(\\\\|])'
 snapshot() {
   timeout 120 wineserver -w || fail "the prefix's programs did not end within 120 s"
   (cd "$drive" && find . ! -path './users/*/Temp/*' | sort) >"$work/$1.files"
   for hive in system user userdef; do
-    awk '/^\[/ { keep = $0 !~ /^\[(System|Hardware|Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\NetworkCards)(\\\\|\])/ } keep' \
-      "$WINEPREFIX/$hive.reg" |
+    keys=$wine_keys awk '/^\[/ { keep = $0 !~ ENVIRON["keys"] } keep' "$WINEPREFIX/$hive.reg" |
       sed -E -e 's/^(\[.*\]) [0-9]+$/\1/' -e '/^#time=/d' | sed "s/^/$hive: /"
   done >"$work/$1.reg"
 }
@@ -108,7 +113,8 @@ snapshot installed
 comm -13 "$work/before.files" "$work/installed.files" >"$work/added.files"
 diff "$work/wanted.files" "$work/added.files" >"$work/files.diff" ||
   fail "the install added other files than wanted (< missing, > extra: $work/files.diff)"
-[ -z "$(comm -23 "$work/before.files" "$work/installed.files")" ] || fail "the install removed files"
+[ -z "$(comm -23 "$work/before.files" "$work/installed.files")" ] ||
+  fail "the install removed files"
 for file in "$src"/data/*; do
   cmp -s "$file" "$sys32/$(basename "$file")" || fail "$(basename "$file") differs from data/"
 done
@@ -117,19 +123,21 @@ cmp -s "$work/contrail-view.exe" "$folder/contrail-view.exe" ||
   fail "contrail-view.exe is not the stripped build"
 tr -d '\0' <"$link" | grep -qF 'C:\Program Files\Contrail\contrail-view.exe' ||
   fail "the Start-menu entry does not lead to contrail-view.exe"
-echo "installed: contrail.scr and the show's $(find "$src/data" -type f | wc -l) files in system32," \
-  "the viewer, the uninstaller and the Start-menu entry"
+echo "installed: contrail.scr and the show's $(find "$src/data" -type f | wc -l) files" \
+  "in system32, the viewer, the uninstaller and the Start-menu entry"
 
 # The uninstall entry.
-expect_value "$uninstall" DisplayName Contrail
-expect_value "$uninstall" DisplayVersion "$version"
-expect_value "$uninstall" Publisher "Contrail developers"
-expect_value "$uninstall" DisplayIcon 'C:\Program Files\Contrail\contrail-view.exe,0'
-expect_value "$uninstall" InstallLocation 'C:\Program Files\Contrail'
-expect_value "$uninstall" UninstallString '"C:\Program Files\Contrail\uninstall.exe"'
-expect_value "$uninstall" QuietUninstallString '"C:\Program Files\Contrail\uninstall.exe" /S'
+read_key "$uninstall"
+expect_value DisplayName Contrail
+expect_value DisplayVersion "$version"
+expect_value Publisher "Contrail developers"
+expect_value DisplayIcon 'C:\Program Files\Contrail\contrail-view.exe,0'
+expect_value InstallLocation 'C:\Program Files\Contrail'
+expect_value UninstallString '"C:\Program Files\Contrail\uninstall.exe"'
+expect_value QuietUninstallString '"C:\Program Files\Contrail\uninstall.exe" /S'
+uninstaller=${values[QuietUninstallString]% /S}
 # The size in KiB of the files the installer carries, give or take a KiB a file.
-size=$(( $(reg_value "$uninstall" EstimatedSize) ))
+size=$((values[EstimatedSize]))
 bytes=0
 files=0
 while read -r file; do
@@ -138,19 +146,23 @@ while read -r file; do
     files=$((files + 1));;
   esac
 done <"$work/added.files"
-if [ $((size * 1024 - bytes)) -gt $((files * 1024)) ] || [ $((bytes - size * 1024)) -gt $((files * 1024)) ]; then
+off=$((size * 1024 - bytes))
+if [ ${off#-} -gt $((files * 1024)) ]; then
   fail "EstimatedSize is $size KiB for $bytes bytes in $files files"
 fi
 echo "uninstall entry: Contrail $version, $size KiB"
-expect_value "$desktop" SCRNSAVE.EXE "$previous"
+read_key "$desktop"
+expect_value SCRNSAVE.EXE "$previous"
 expect_no_key "$remembered"
 
 # --- 2. upgrades that make Contrail current ------------------------------------------------------
 phase "installing silently over it, twice"
 for _ in 1 2; do
   run_setup
-  expect_value "$desktop" SCRNSAVE.EXE 'C:\windows\system32\contrail.scr'
-  expect_value "$remembered" PreviousScreenSaver "$previous"
+  read_key "$desktop"
+  expect_value SCRNSAVE.EXE 'C:\windows\system32\contrail.scr'
+  read_key "$remembered"
+  expect_value PreviousScreenSaver "$previous"
 done
 snapshot upgraded
 entries=$(grep -c '^system: "DisplayName"="Contrail"$' "$work/upgraded.reg")
@@ -158,12 +170,14 @@ entries=$(grep -c '^system: "DisplayName"="Contrail"$' "$work/upgraded.reg")
 cmp -s "$work/installed.files" "$work/upgraded.files" || fail "the upgrades changed the files"
 echo "Contrail is the current screen saver; it remembers $previous; one uninstall entry"
 
-# --- 3. the current screen saver plays the show ----------------------------------------------------
+# --- 3. the current screen saver plays the show -------------------------------------------------
 phase "running the current screen saver"
-saver=$(reg_value "$desktop" SCRNSAVE.EXE)
 xdotool mousemove 400 300
-start_saver "$saver" installed
-wait_for show_seen 90 installed || { report installed; fail "no grid and aircraft on screen ($work/installed.png)"; }
+start_saver 'C:\windows\system32\contrail.scr' installed
+if ! wait_for show_seen 90 installed; then
+  report installed
+  fail "no grid and aircraft on screen ($work/installed.png)"
+fi
 report installed
 xdotool key space
 expect_end "a key press" 20
@@ -172,11 +186,11 @@ expect_end "a key press" 20
 phase "uninstalling silently"
 # The uninstaller copies itself to the temporary folder, starts the copy and returns at once:
 # the snapshot waits for the copy to end.
-command=$(reg_value "$uninstall" QuietUninstallString)
-uninstaller=${command%\" /S}
+uninstaller=${uninstaller%\"}
 wine "${uninstaller#\"}" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller did not start"
 snapshot uninstalled
-expect_value "$desktop" SCRNSAVE.EXE "$previous"
+read_key "$desktop"
+expect_value SCRNSAVE.EXE "$previous"
 diff "$work/before.files" "$work/uninstalled.files" >"$work/uninstalled-files.diff" ||
   fail "files differ from those before the install (> left: $work/uninstalled-files.diff)"
 diff "$work/before.reg" "$work/uninstalled.reg" >"$work/uninstalled-reg.diff" ||
