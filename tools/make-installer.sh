@@ -9,7 +9,7 @@ build="build-win32"
 # Where the mingw-w64 build puts the programs, and the icon the installer shows.
 scr="$build/src/contrail.scr"
 viewer="$build/src/contrail-view.exe"
-icon="src/platform/contrail.ico"
+icon="src/programs/contrail.ico"
 
 for tool in makensis x86_64-w64-mingw32-strip; do
   command -v "$tool" >/dev/null || {
