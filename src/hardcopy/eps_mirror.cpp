@@ -42,14 +42,13 @@ int ClearScreen() { return DzEpsClearPage(); }
 int Text(DzPoint2 p, const char* text, DzColor color) { return DzEpsText2(text, p, color); }
 
 const DzMirror2 kMirror = {
-    ClearScreen,      DzEpsLine2,      DzEpsDot2,          DzEpsDisc2,          DzEpsPolygon2,  DzEpsBox2,
-    DzEpsMarker2,     Text,            DzEpsTextBlock2,    DzEpsOutlineBox2,    DzEpsClosedPolyline2,
-    DzEpsPolyline2,   DzEpsEllipse2,
+    ClearScreen,      DzEpsLine2,           DzEpsDot2,      DzEpsDisc2,    DzEpsPolygon2, DzEpsBox2, DzEpsMarker2,
+    Text,             DzEpsTextBlock2,      DzEpsOutlineBox2, DzEpsClosedPolyline2, DzEpsPolyline2, DzEpsEllipse2,
 };
 
 // Installed while the hard copy is open: it is the open flag.
-const DzEpsHooks kHooks = {&kMirror,    DzEpsSetProjection, DzEpsLine3,       DzEpsDot3,
-                           DzEpsPolygon3, DzEpsDisc3,       DzEpsMarker3,     DzEpsTextBlock3};
+const DzEpsHooks kHooks = {&kMirror,      DzEpsSetProjection, DzEpsLine3,   DzEpsDot3,
+                           DzEpsPolygon3, DzEpsDisc3,         DzEpsMarker3, DzEpsTextBlock3};
 
 }  // namespace
 

@@ -135,16 +135,14 @@ void HookFrameStarted() {
 // The 2D family's counterparts; the family calls without one (clear, marker, text,
 // ellipse outline) draw nothing here.
 const DzMirror2 kMirror = {
-    nullptr,          DzImageLine2,           DzImageDot2,      DzImageDisc2, DzImagePolygon2, DzImageBox2,
-    nullptr,          nullptr,                nullptr,          DzImageOutlineBox2,
-    DzImageClosedPolyline2, DzImagePolyline2, nullptr,
+    nullptr, DzImageLine2, DzImageDot2, DzImageDisc2,           DzImagePolygon2,  DzImageBox2, nullptr,
+    nullptr, nullptr,      DzImageOutlineBox2, DzImageClosedPolyline2, DzImagePolyline2, nullptr,
 };
 
 // Installed while the image-render mode is on: it is the mode's switch.
 const DzImageHooks kHooks = {
-    &kMirror,        HookPolygon,     HookPolygonFacing, DzImagePolygonSmooth, HookPolygonSmoothFacing,
-    HookLine,        HookDot,         HookSphere,        DzImageSetLighting,   DzImageAttach,
-    DzImageUpdateLight, HookFrameStarted,
+    &kMirror,   HookPolygon, HookPolygonFacing, DzImagePolygonSmooth, HookPolygonSmoothFacing, HookLine,
+    HookDot,    HookSphere,  DzImageSetLighting, DzImageAttach,       DzImageUpdateLight,      HookFrameStarted,
 };
 
 }  // namespace

@@ -335,28 +335,28 @@ int RecordTextBlock(DzPoint2 p, const char* const* lines, int alignH, int alignV
   return Record(Output, call);
 }
 
+template <int Output>
+DzMirror2 Recorder() {
+  DzMirror2 mirror = {};
+  mirror.line = RecordLine<Output>;
+  mirror.marker = RecordMarker<Output>;
+  mirror.disc = RecordDisc<Output>;
+  mirror.ellipse = RecordEllipse<Output>;
+  mirror.polyline = RecordPolyline<Output>;
+  mirror.closedPolyline = RecordClosedPolyline<Output>;
+  mirror.outlineBox = RecordOutlineBox<Output>;
+  mirror.textBlock = RecordTextBlock<Output>;
+  return mirror;
+}
 // The image renderer's table has no marker, ellipse outline or text, as the real one.
 DzMirror2 ImageRecorder() {
-  DzMirror2 image = {};
-  image.line = RecordLine<0>;
-  image.disc = RecordDisc<0>;
-  image.polyline = RecordPolyline<0>;
-  image.closedPolyline = RecordClosedPolyline<0>;
-  image.outlineBox = RecordOutlineBox<0>;
+  DzMirror2 image = Recorder<0>();
+  image.marker = nullptr;
+  image.ellipse = nullptr;
+  image.textBlock = nullptr;
   return image;
 }
-DzMirror2 EpsRecorder() {
-  DzMirror2 eps = {};
-  eps.line = RecordLine<1>;
-  eps.marker = RecordMarker<1>;
-  eps.disc = RecordDisc<1>;
-  eps.ellipse = RecordEllipse<1>;
-  eps.polyline = RecordPolyline<1>;
-  eps.closedPolyline = RecordClosedPolyline<1>;
-  eps.outlineBox = RecordOutlineBox<1>;
-  eps.textBlock = RecordTextBlock<1>;
-  return eps;
-}
+DzMirror2 EpsRecorder() { return Recorder<1>(); }
 
 TEST_F(Draw, FamilyMirrorsToTheImageRendererThenTheHardCopy) {
   const DzMirror2 image = ImageRecorder(), eps = EpsRecorder();
