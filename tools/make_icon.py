@@ -6,7 +6,7 @@ two white contrails streaming from its engines to the lower left. The file holds
 and a 16 x 16 image, 32 bits with alpha plus the 1-bit mask, so that every Windows
 version can show it.
 
-    tools/make_icon.py [OUT]      (default: src/platform/contrail.ico)
+    tools/make_icon.py [OUT]      (default: src/programs/contrail.ico)
 """
 import math
 import os
@@ -160,7 +160,7 @@ def icon_file(sizes):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "src", "platform",
+    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "src", "programs",
                                                               "contrail.ico")
     with open(path, "wb") as f:
         f.write(icon_file([32, 16]))

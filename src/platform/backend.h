@@ -42,9 +42,8 @@ const PfBackend* PfCurrentBackend();
 const PfBackend* PfHeadlessBackend();
 const PfBackend* PfX11Backend();
 
-// The wall clock: milliseconds since the process started (CLOCK_MONOTONIC), a real
-// sleep and a yield of the processor.
-uint32_t PfWallMillis();
+// The wall clock's real sleep and yield of the processor (PfWallMillis, x11.h, reads
+// CLOCK_MONOTONIC).
 void PfWallSleep(uint32_t ms);
 void PfWallSpin();
 

@@ -1,6 +1,7 @@
 // The headless backend's own controls: a virtual window of a chosen size, a virtual
 // clock, and the frames it receives (kept as an RGB image, optionally written as PNG
-// files). Used by `contrail --headless` and by the tests. Linux only.
+// files). Used by the stand-in for `contrail --headless` and by the tests; the library
+// never includes it. Linux only.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +45,6 @@ void PfHeadlessSetFrameHook(int (*hook)(const unsigned char* rgb, int width, int
 // window coordinates, the menu bar's rows included), as a user's key or mouse would; the
 // toolkit takes it through PfTakeWindowMessage.
 void PfHeadlessPostMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
-
-// The toolkit window's title as last set.
-std::string PfHeadlessTitle();
 
 // Leaves the headless backend's virtual clock for the real one (wall-clock milliseconds,
 // real sleeps), keeping everything else headless (tests of frame pacing).

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/x11.h"
 #include "platform/scale.h"
 #include "platform/text.h"
 
@@ -41,7 +42,6 @@ struct HeadlessState {
   // A scaled blit: the picture as 0x00BBGGRR words, and scaled to its size in the window.
   PfScaler scaler;
   std::vector<uint32_t> picture, scaled;
-  std::string title;                 // the toolkit window's title
   std::deque<PfWindowMessage> input;  // fed by PfHeadlessPostMessage, oldest first
   long frames = 0;                   // blitted since the open, also past the end
   long written = 0;                  // PNG files written
@@ -358,9 +358,8 @@ static void HeadlessSpin() {
 }
 
 // The virtual window becomes the toolkit's, resized to the asked size.
-static PfWindow HeadlessOpenClassWindow(const char* title, int width, int height) {
+static PfWindow HeadlessOpenClassWindow(const char*, int width, int height) {
   std::lock_guard<std::mutex> guard(hs.lock);
-  hs.title = title;
   PfHeadlessConfig config = hs.opened ? hs.config : PfHeadlessConfig();
   config.width = width;
   config.height = height;
@@ -400,10 +399,8 @@ static void HeadlessPaint(PfWindow, PfSurface surface, int width, int height, in
   }
 }
 
-static void HeadlessSetTitle(PfWindow, const char* title) {
-  std::lock_guard<std::mutex> guard(hs.lock);
-  hs.title = title;
-}
+// A virtual window has no title bar.
+static void HeadlessSetTitle(PfWindow, const char*) {}
 
 static const PfBackend kHeadlessBackend = {
     HeadlessGetWindowRect,   HeadlessDisplayBits,      HeadlessFillWindowBlack,
@@ -413,11 +410,6 @@ static const PfBackend kHeadlessBackend = {
     HeadlessCloseClassWindow, HeadlessNextWindowMessage, HeadlessPaint,
     HeadlessSetTitle,
 };
-
-std::string PfHeadlessTitle() {
-  std::lock_guard<std::mutex> guard(hs.lock);
-  return hs.title;
-}
 
 void PfHeadlessPostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
   std::lock_guard<std::mutex> guard(hs.lock);

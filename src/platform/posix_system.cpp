@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/x11.h"
 
 // --- system state ---------------------------------------------------------------------------
 // The start of the process on the monotonic clock, taken during static initialisation;

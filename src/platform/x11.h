@@ -1,10 +1,15 @@
-// Internal to src/platform/: the X11 backend's controls for the stand-in (opening the
-// display and the window, events, the window's life) and for its tests.
+// The X11 backend's controls (opening the display and the window, events, the window's
+// life), for the screen-saver stand-in (saver/), the viewer's entry point and the tests.
+// The library never includes it. Linux only.
 #pragma once
 
 #include "platform/platform.h"
 
 #if !defined(_WIN32)
+// The wall clock, whatever the backend: milliseconds since the process started
+// (CLOCK_MONOTONIC), as the stand-in's window thread measures its waits.
+uint32_t PfWallMillis();
+
 // --- X11 backend ------------------------------------------------------------------------------
 enum PfX11Mode {
   PF_X11_WINDOW,       // an ordinary window of its own
@@ -31,6 +36,9 @@ enum PfX11OpenResult { PF_X11_OK, PF_X11_NO_DISPLAY, PF_X11_BAD_WINDOW, PF_X11_B
 // (without the program name) into error.
 PfX11OpenResult PfX11Open(const PfX11Options& options, PfWindow* window, char* error,
                           int errorSize);
+// Makes the X11 backend current without a window of the stand-in's: a program on the
+// window toolkit then opens its windows through the seam.
+void PfX11Select();
 // Closes the window thread's connection (and the window it created).
 void PfX11Close();
 // The connection's file descriptor, for waiting on it together with other sources.

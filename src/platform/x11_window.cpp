@@ -228,6 +228,8 @@ PfX11OpenResult PfX11Open(const PfX11Options& options, PfWindow* window, char* e
   return PF_X11_OK;
 }
 
+void PfX11Select() { PfSetBackend(PfX11Backend()); }
+
 void PfX11Close() { CloseDisplay(); }
 
 int PfX11ConnectionFd() { return xs.display ? ConnectionNumber(xs.display) : -1; }

@@ -4,7 +4,7 @@
 // files/ and the platform seam.
 #pragma once
 
-#include "platform/saver.h"
+#include "saver/saver.h"
 
 // Results: 1 on success, 0 on failure.
 

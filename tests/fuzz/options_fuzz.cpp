@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "saver/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> words = {"contrail"};

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/record.h"
+#include "saver/record.h"
 
 extern char** environ;
 

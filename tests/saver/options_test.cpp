@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "saver/options.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string.h>
 #include <strings.h>
 
-#include "platform/options.h"
 #include "platform/platform.h"
+#include "saver/options.h"
 
 namespace {
 

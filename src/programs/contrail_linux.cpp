@@ -1,4 +1,4 @@
 // The contrail program on Linux: the screen-saver library's stand-in runs everything.
-#include "platform/saver.h"
+#include "saver/saver.h"
 
 int main(int argc, char** argv) { return PfSaverMain(argc, argv, PfProgramHooks()); }

@@ -5,7 +5,7 @@
 // whose host window has gone away, or quits its loop when the window went with the host,
 // win32_display.cpp).
 // DefScreenSaverProc is here; the program supplies only the three hooks of saver.h.
-#include "platform/saver.h"
+#include "saver/saver.h"
 
 #include <ctype.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-// Internal to src/platform/: the Linux stand-in's recorder (frames piped to ffmpeg).
+// Internal to src/saver/: the Linux stand-in's recorder (frames piped to ffmpeg).
 #pragma once
 
 #if !defined(_WIN32)

@@ -17,12 +17,11 @@
 
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/headless.h"
-#include "platform/options.h"
-#include "platform/record.h"
-#include "platform/saver.h"
 #include "platform/x11.h"
+#include "saver/options.h"
+#include "saver/record.h"
+#include "saver/saver.h"
 
 #ifndef CONTRAIL_DATA_DIR
 #define CONTRAIL_DATA_DIR ""

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/headless.h"
-#include "platform/options.h"
+#include "platform/x11.h"
+#include "saver/options.h"
 #include "view/view.h"
 
 static const char kUsage[] =
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     }
     PfSetSystemDirectory(data.c_str());
   }
-  PfSetBackend(PfX11Backend());
+  PfX11Select();
   const int status = ArViewRun(nullptr, file);
   if (status) fprintf(stderr, "contrail-view: cannot open a window\n");
   return status;

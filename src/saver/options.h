@@ -1,4 +1,5 @@
-// Internal to src/platform/: the Linux stand-in's command line.
+// The Linux stand-in's command line, and where the show is found (which contrail-view's
+// entry point shares).
 #pragma once
 
 #include <string>
