@@ -74,13 +74,13 @@ void BM_FrameQueueAndFlush(benchmark::State& state) {
   const DzColor flatColour = {120, 180, 60}, shadedColour = {160, 90, 200};
   for (auto _ : state) {
     DzSetEye(&kEye);
-    DzSetShadMode(0);
+    DzSetShadMode(DZ_SHADE_FLAT);
     for (const Quad& q : flat) DzPolygon3(4, q.points, flatColour);
-    DzSetShadMode(1);
+    DzSetShadMode(DZ_SHADE_LIT);
     for (const Quad& q : shaded) DzPolygon3(4, q.points, shadedColour);
     DzFlushRenderList();
   }
-  DzSetShadMode(0);
+  DzSetShadMode(DZ_SHADE_FLAT);
   // shown per second of CPU time; divide by 1000 for polygons per millisecond
   state.counters["polygons"] = benchmark::Counter(2.0 * n, benchmark::Counter::kIsIterationInvariantRate);
 }

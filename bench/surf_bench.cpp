@@ -104,7 +104,7 @@ void BM_SurfDrawEntry2000(benchmark::State& state) {
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
   DzPosAtt eye = {{0, 0, 0}, {0, 0, 0}};
   DzSetEye(&eye);
 

@@ -6,13 +6,14 @@
 
 #include "capture/capture.h"
 #include "memory/memory.h"
-#include "render/capture_hooks.h"
+#include "render/upcalls.h"
 #include "surf/surf.h"
 
 namespace {
 
 // --- capture state (render thread) ------------------------------------------------------------
-// Valid from a begin call until DzFreeCapture; the switch itself is render's.
+// Valid from a begin call until DzFreeCapture. The switch is render's: the table below,
+// installed while the capture is on.
 DzCaptureState gCapture = {};
 
 // Coordinates closer than this on every axis are one vertex (or normal).
@@ -87,9 +88,8 @@ int Begin(const char* fileName, int format) {
   DzFreeCapture();
   strcpy(gCapture.fileName, fileName);
   gCapture.offset = {0, 0, 0};
+  gCapture.format = format;
   DzSetCaptureHooks(&kHooks);
-  DzGetSwitches()->captureFormat = format;
-  DzGetSwitches()->capture = 1;
   return 1;
 }
 
@@ -106,7 +106,9 @@ int DzSetCaptureOffset(const DzVector* offset) {
 
 const DzCaptureState* DzGetCapture() { return &gCapture; }
 
-void DzStopCapture() { DzGetSwitches()->capture = 0; }
+int DzCaptureIsOn() { return DzCaptureHooksOn() != nullptr; }
+
+void DzStopCapture() { DzSetCaptureHooks(nullptr); }
 
 void DzFreeCapture() {
   for (DzCaptureEntry *e = gCapture.vertices, *next; e; e = next) {

@@ -1,8 +1,8 @@
 // The scene capture: while on, the 3D drawing hands its eye-space geometry here (through
 // render's capture table), and it is kept in world coordinates as an indexed mesh of
 // shared vertices, shared normals, and faces and lines with colours, for the writers of
-// export/ to write. Calls surf/ (the winding test), render/ (switches, eye, hook table),
-// math/ and memory/ (DzAlloc).
+// export/ to write. Calls surf/ (the winding test), render/ (the eye, and the upcall
+// table, installed while the capture is on), math/ and memory/ (DzAlloc).
 #pragma once
 
 #include "math/math.h"
@@ -42,6 +42,7 @@ struct DzCaptureFace {
 // The lists in insertion order; everything is DzAlloc'd and lives until DzFreeCapture.
 struct DzCaptureState {
   char fileName[256];
+  int format;  // DZ_CAPTURE_VRML or _SURF, chosen by the begin call
   DzVector offset;
   DzCaptureEntry* vertices;
   DzCaptureEntry* lastVertex;
@@ -63,6 +64,8 @@ int DzBeginCaptureSurf(const char* fileName);
 int DzSetCaptureOffset(const DzVector* offset);
 // The capture as it stands (read by the writers).
 const DzCaptureState* DzGetCapture();
+// 1 from a begin call until DzStopCapture, else 0.
+int DzCaptureIsOn();
 // Switches the capture off; the lists stay.
 void DzStopCapture();
 // Frees the vertex, normal and face lists (the capture is left empty).

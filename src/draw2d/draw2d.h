@@ -71,13 +71,13 @@ void DzPolyline2(int count, const DzPoint2* vertices, DzColor color);
 void DzEllipse2(DzPoint2 centre, int radiusX, int radiusY, DzColor color);
 
 // --- mirrors ------------------------------------------------------------------------------------------
-// An output that mirrors the public family (the image renderer, the hard copy) installs
-// one table of its counterparts; after drawing, each family call passes the caller's
-// unclipped arguments to the image renderer's entry, then the hard copy's, while that
-// output's active() says 1. A null entry: the output has no counterpart for that call.
-// Results of the entries are the outputs' own and are not looked at here.
+// An output that mirrors the public family (the image renderer, the hard copy) has one
+// table of its counterparts, installed in its slot while the output is on (render/'s
+// upcall tables carry it there); after drawing, each family call passes the caller's
+// unclipped arguments to the image renderer's entry, then the hard copy's. A null entry:
+// the output has no counterpart for that call. Results of the entries are the outputs'
+// own and are not looked at here.
 struct DzMirror2 {
-  int (*active)();
   int (*clearScreen)();
   int (*line)(DzPoint2 a, DzPoint2 b, DzColor color);
   int (*dot)(DzPoint2 p, DzColor color);
@@ -94,5 +94,6 @@ struct DzMirror2 {
 };
 // Mirror slots, in calling order.
 enum { DZ_MIRROR_IMAGE = 0, DZ_MIRROR_HARDCOPY = 1, DZ_MIRRORS = 2 };
-// Installs the table for the slot (kept by pointer: it must outlive its use); null removes it.
+// Installs the table for the slot, which turns that output's mirroring on (kept by
+// pointer: it must outlive its use); null removes it.
 void DzSetMirror2(int slot, const DzMirror2* mirror);

@@ -12,11 +12,11 @@ void DzSetMirror2(int slot, const DzMirror2* mirror) {
   if (slot >= 0 && slot < DZ_MIRRORS) mirrors[slot] = mirror;
 }
 
-// Passes the arguments to every active output that has the entry.
+// Passes the arguments to every installed output that has the entry.
 template <typename Entry, typename... Args>
 static void Mirror(Entry DzMirror2::*entry, Args... args) {
   for (const DzMirror2* mirror : mirrors)
-    if (mirror && mirror->*entry && mirror->active && mirror->active()) (mirror->*entry)(args...);
+    if (mirror && mirror->*entry) (mirror->*entry)(args...);
 }
 
 void DzClearScreen() {

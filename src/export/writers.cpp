@@ -121,8 +121,7 @@ bool WriteSurfText(FILE* file, const DzCaptureState& capture) {
 // Switches the capture off, writes the file and frees the lists once it is whole; a
 // file that could not be finished is removed and the lists stay.
 int Write(int format, bool (*write)(FILE*, const DzCaptureState&)) {
-  DzConsumerSwitches* switches = DzGetSwitches();
-  if (!switches->capture || switches->captureFormat != format) return 0;
+  if (!DzCaptureIsOn() || DzGetCapture()->format != format) return 0;
   DzStopCapture();
   const DzCaptureState& capture = *DzGetCapture();
   char path[256];

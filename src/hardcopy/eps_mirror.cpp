@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "hardcopy/hardcopy_internal.h"
-#include "render/eps_hooks.h"
+#include "render/upcalls.h"
 
 namespace {
 
@@ -42,19 +42,22 @@ int ClearScreen() { return DzEpsClearPage(); }
 int Text(DzPoint2 p, const char* text, DzColor color) { return DzEpsText2(text, p, color); }
 
 const DzMirror2 kMirror = {
-    DzEpsIsOpen,      ClearScreen,     DzEpsLine2,         DzEpsDot2,           DzEpsDisc2,     DzEpsPolygon2, DzEpsBox2,
-    DzEpsMarker2,     Text,            DzEpsTextBlock2,    DzEpsOutlineBox2,    DzEpsClosedPolyline2,
-    DzEpsPolyline2,   DzEpsEllipse2,
+    ClearScreen,      DzEpsLine2,           DzEpsDot2,      DzEpsDisc2,    DzEpsPolygon2, DzEpsBox2, DzEpsMarker2,
+    Text,             DzEpsTextBlock2,      DzEpsOutlineBox2, DzEpsClosedPolyline2, DzEpsPolyline2, DzEpsEllipse2,
 };
+
+// Installed while the hard copy is open: it is the open flag.
+const DzEpsHooks kHooks = {&kMirror,      DzEpsSetProjection, DzEpsLine3,   DzEpsDot3,
+                           DzEpsPolygon3, DzEpsDisc3,         DzEpsMarker3, DzEpsTextBlock3};
 
 }  // namespace
 
 EpsState* EpsStatePtr() { return &gEps; }
 
-int DzEpsIsOpen() { return gEps.open; }
+int DzEpsIsOpen() { return DzEpsHooksOn() != nullptr; }
 
 int DzEpsBegin(const char* path, int maxWidth, int maxHeight) {
-  if (gEps.open) return 0;
+  if (DzEpsIsOpen()) return 0;
   int width, height;
   DzGetScreenSize(&width, &height);
   if (width <= 0 || height <= 0 || maxWidth <= 0 || maxHeight <= 0) return 0;
@@ -74,18 +77,13 @@ int DzEpsBegin(const char* path, int maxWidth, int maxHeight) {
   gEps.pageWidth = pageWidth;
   gEps.pageHeight = pageHeight;
   DzEpsSetProjection(DzGetProjection());
-  gEps.open = 1;
-  DzSetMirror2(DZ_MIRROR_HARDCOPY, &kMirror);
-  DzSetEpsHooks(EpsHooksTable());
-  DzGetSwitches()->hardCopy = 1;
+  DzSetEpsHooks(&kHooks);
   return 1;
 }
 
 int DzEpsEnd() {
-  if (!gEps.open) return 0;
-  DzGetSwitches()->hardCopy = 0;
+  if (!DzEpsIsOpen()) return 0;
   DzSetEpsHooks(nullptr);
-  DzSetMirror2(DZ_MIRROR_HARDCOPY, nullptr);
   const int written = DzEpsClose(gEps.eps) == 0;
   gEps = {};
   return written;
@@ -97,14 +95,14 @@ int DzEpsSetProjection(const DzProjection* projection) {
 }
 
 int DzEpsClearPage() {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzEpsFillRect(gEps.eps, 0, 0, float(gEps.pageWidth - 1), float(gEps.pageHeight - 1), 0, 0, 0);
   return 1;
 }
 
 // A rectangle off the page is still written, its corners clamped to the page.
 int DzEpsBox2(DzPoint2 a, DzPoint2 b, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   a = ToPage(a);
   b = ToPage(b);
   const int x0 = std::max(std::min(a.x, b.x), 0), y0 = std::max(std::min(a.y, b.y), 0);
@@ -116,7 +114,7 @@ int DzEpsBox2(DzPoint2 a, DzPoint2 b, DzColor color) {
 
 // The clipper drops a segment that is a single point: a zero-length line writes nothing.
 int DzEpsLine2(DzPoint2 a, DzPoint2 b, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzPoint2 ca, cb;
   int visible;
   {
@@ -129,21 +127,21 @@ int DzEpsLine2(DzPoint2 a, DzPoint2 b, DzColor color) {
 }
 
 int DzEpsDot2(DzPoint2 p, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   p = ToPage(p);
   if (OnPage(p)) DzEpsDot(gEps.eps, float(p.x), float(p.y), color.red, color.green, color.blue);
   return 1;
 }
 
 int DzEpsText2(const char* text, DzPoint2 p, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   p = ToPage(p);
   if (OnPage(p)) DzEpsText(gEps.eps, text, float(p.x), float(p.y), color.red, color.green, color.blue);
   return 1;
 }
 
 int DzEpsPolygon2(int count, const DzPoint2* points, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   const int capacity = DzClipPolygonCapacity(count);
   if (!points || capacity == 0) return 1;
   DzWorkMark mark;
@@ -165,7 +163,7 @@ int DzEpsPolygon2(int count, const DzPoint2* points, DzColor color) {
 }
 
 int DzEpsDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzWorkMark mark;
   DzPoint2* outline = static_cast<DzPoint2*>(DzWorkMarkAlloc(&mark, kEllipseSteps * sizeof(DzPoint2)));
   if (!outline) return 1;
@@ -176,7 +174,7 @@ int DzEpsDisc2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
 }
 
 int DzEpsMarker2(DzPoint2 p, int kind, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   switch (kind) {
     case DZ_MARKER_BOX:
       DzEpsBox2({p.x - 2, p.y - 2}, {p.x + 2, p.y + 2}, color);
@@ -193,7 +191,7 @@ int DzEpsMarker2(DzPoint2 p, int kind, DzColor color) {
 }
 
 int DzEpsTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzPoint2 at;
   const int count = DzLayoutTextBlock2(p, lines, alignH, alignV, &at);
   for (int k = 0; k < count; ++k, at.y += 16) DzEpsText2(lines[k], at, color);
@@ -201,7 +199,7 @@ int DzEpsTextBlock2(DzPoint2 p, const char* const* lines, int alignH, int alignV
 }
 
 int DzEpsOutlineBox2(DzPoint2 a, DzPoint2 b, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzEpsLine2(a, {a.x, b.y}, color);
   DzEpsLine2(a, {b.x, a.y}, color);
   DzEpsLine2(b, {a.x, b.y}, color);
@@ -210,20 +208,20 @@ int DzEpsOutlineBox2(DzPoint2 a, DzPoint2 b, DzColor color) {
 }
 
 int DzEpsPolyline2(int count, const DzPoint2* points, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   for (int k = 0; points && k + 1 < count; ++k) DzEpsLine2(points[k], points[k + 1], color);
   return 1;
 }
 
 int DzEpsClosedPolyline2(int count, const DzPoint2* points, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzEpsPolyline2(count, points, color);
   if (points && count > 0) DzEpsLine2(points[0], points[count - 1], color);
   return 1;
 }
 
 int DzEpsEllipse2(DzPoint2 centre, int radiusX, int radiusY, DzColor color) {
-  if (!gEps.open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   for (int k = 0; k < kEllipseSteps; ++k)
     DzEpsLine2(EllipsePoint(centre, radiusX, radiusY, k * kEllipseStep),
                EllipsePoint(centre, radiusX, radiusY, (k + 1) * kEllipseStep), color);

@@ -1,10 +1,9 @@
 // The hard copy's 3D mirrors: eye-space points projected with the hard copy's own copy
 // of the projection, lines and polygons clipped at its near plane first, then written
-// through the 2D mirrors. Also the table render calls them through.
+// through the 2D mirrors.
 #include <cmath>
 
 #include "hardcopy/hardcopy_internal.h"
-#include "render/eps_hooks.h"
 
 namespace {
 
@@ -23,17 +22,10 @@ bool Project(DzPoint2* out, const DzVector& p) {
   return true;
 }
 
-int ProjectionSet(const DzProjection* projection) { return DzEpsSetProjection(projection); }
-
-const DzEpsHooks kHooks = {ProjectionSet, DzEpsLine3, DzEpsDot3, DzEpsPolygon3, DzEpsDisc3, DzEpsMarker3,
-                           DzEpsTextBlock3};
-
 }  // namespace
 
-const DzEpsHooks* EpsHooksTable() { return &kHooks; }
-
 int DzEpsLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
-  if (!EpsStatePtr()->open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   const float nearZ = EpsStatePtr()->projection.nearZ;
   if (!(p0->z > nearZ) && !(p1->z > nearZ)) return 1;
   const DzVector in[2] = {*p0, *p1};
@@ -45,7 +37,7 @@ int DzEpsLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
 }
 
 int DzEpsPolygon3(int count, const DzVector* points, DzColor color) {
-  if (!EpsStatePtr()->open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   if (count <= 0 || !points) return 1;
   DzWorkMark mark;
   DzVector* clipped = static_cast<DzVector*>(DzWorkMarkAlloc(&mark, 2 * size_t(count) * sizeof(DzVector)));
@@ -63,28 +55,28 @@ int DzEpsPolygon3(int count, const DzVector* points, DzColor color) {
 }
 
 int DzEpsDot3(const DzVector* p, DzColor color) {
-  if (!EpsStatePtr()->open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzPoint2 pixel;
   if (Project(&pixel, *p)) DzEpsDot2(pixel, color);
   return 1;
 }
 
 int DzEpsMarker3(const DzVector* p, int kind, DzColor color) {
-  if (!EpsStatePtr()->open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzPoint2 pixel;
   if (Project(&pixel, *p)) DzEpsMarker2(pixel, kind, color);
   return 1;
 }
 
 int DzEpsTextBlock3(const DzVector* anchor, const char* const* lines, int alignH, int alignV, DzColor color) {
-  if (!EpsStatePtr()->open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   DzPoint2 pixel;
   if (Project(&pixel, *anchor)) DzEpsTextBlock2(pixel, lines, alignH, alignV, color);
   return 1;
 }
 
 int DzEpsDisc3(const DzVector* centre, float radius, DzColor color) {
-  if (!EpsStatePtr()->open) return 0;
+  if (!DzEpsIsOpen()) return 0;
   const DzProjection& projection = EpsStatePtr()->projection;
   DzPoint2 pixel;
   if (!Project(&pixel, *centre)) return 1;

@@ -2,9 +2,9 @@
 // takes page coordinates, and the mirror layer above it, which turns drawing-area pixels
 // and projected eye-space points into page points, clips them to the page and writes
 // them. While the hard copy is open (DzEpsBegin .. DzEpsEnd), the public 2D family and
-// the 3D drawing also draw onto its one page. Calls draw2d/ (mirror table, clip window,
-// text layout), render/ (switches, hook table, near-plane clipping), files/ (paths),
-// display/ (drawing size), math/ and memory/ (work areas).
+// the 3D drawing also draw onto its one page. Calls draw2d/ (clip window, text layout),
+// render/ (the upcall table, installed while open, and near-plane clipping), files/
+// (paths), display/ (drawing size), math/ and memory/ (work areas).
 #pragma once
 
 #include <cstdio>

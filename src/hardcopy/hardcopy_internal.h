@@ -3,14 +3,11 @@
 
 #include "hardcopy/hardcopy.h"
 
-// Valid while open is 1; render thread only.
+// Valid while the hard copy is open (DzEpsIsOpen); render thread only.
 struct EpsState {
-  int open;
   DzEpsFile* eps;
   int pageWidth, pageHeight;  // points
   float pageScale;            // page points per drawing-area pixel
   DzProjection projection;    // what the 3D mirrors project with
 };
 EpsState* EpsStatePtr();
-// The 3D table for render (eps_mirror3.cpp).
-const struct DzEpsHooks* EpsHooksTable();

@@ -3,7 +3,7 @@
 // pixel), lines, dots and spheres and hands every pixel to a callback. DzImageBegin
 // attaches it to an image buffer with a depth per cell and turns the image-render mode
 // on, so that the library's 3D and 2D calls also draw here; DzImageEnd writes the file.
-// Calls render/ (its switches and table), draw2d/ (mirror table, 2D clipping),
+// Calls render/ (its upcall table, which is the mode's switch), draw2d/ (2D clipping),
 // triangulate/, imagefile/, display/, math/ and memory/.
 #pragma once
 
@@ -39,6 +39,11 @@ int DzImageSetLight(const DzVector* position);
 // Values other than 0 and 1 are ignored.
 int DzImageSetLighting(int on);
 int DzImageGetLighting(int* on);
+// The depth writer's switch (0 by default): DZ_DEPTH_TEST_ON keeps a pixel only when it
+// is nearer than the one stored; DZ_DEPTH_TEST_OFF writes the colour unconditionally
+// (and flat polygons unlit); any other value makes the depth writer store nothing. The
+// library's 3D calls set it for each shape they hand over.
+int DzImageSetDepthTest(int mode);
 int DzImageSetContext(int context);
 // Null restores the default (do nothing; poll: never abort).
 int DzImageSetPixelCallback(DzImagePixelFunc callback);

@@ -16,6 +16,7 @@ struct ImageState {
   DzVector light;
   float ambient, diffuse, specular, exponent;
   int lighting;
+  int depthTest;  // DZ_DEPTH_TEST_ON or _OFF; any other value makes the depth writer store nothing
   int context;
   DzImagePixelFunc pixel;
   DzImagePlainFunc plain;

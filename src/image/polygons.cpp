@@ -72,12 +72,6 @@ int Raster(int count, Shade shade) {
   return ImageFill(count, gPixels, true, shade);
 }
 
-DzVector Average(int count, const DzVector* points) {
-  DzVector sum = {0, 0, 0};
-  for (int i = 0; i < count; ++i) sum = {sum.x + points[i].x, sum.y + points[i].y, sum.z + points[i].z};
-  return {sum.x / count, sum.y / count, sum.z / count};
-}
-
 // The facing test: the normal looks away at point 0 or at point count / 2.
 bool FacesAway(int count, const DzVector* points, const DzVector* normal) {
   const DzVector& eye = ImageGetState()->camera.position;
@@ -110,7 +104,8 @@ int SmoothTriangle(const DzVector* points, const DzVector* normals, DzColor colo
   // A triangle of no area has no plane to find its pixels' points on.
   if (DzDot(&normal, &normal) == 0) return 1;
   const DzPlane plane = {corners[0], normal};
-  const DzVector centre = Average(clippedCount, gClipped);
+  DzVector centre;
+  DzAveragePoints(&centre, clippedCount, gClipped);
   float diffuse[3], highlight[3];
   for (int i = 0; i < 3; ++i) LightTerms(cornerNormals[i], Sub(light, corners[i]), corners[i], &diffuse[i], &highlight[i]);
   return Raster(clippedCount, [&](int x, int y) {
@@ -145,8 +140,9 @@ int DzImagePolygon(int count, const DzVector* points, DzColor color) {
   DzVector normal;
   if (!DzPolygonNormal(&normal, count, gCamera)) normal = {0, 0, 0};
   const DzPlane plane = {gCamera[0], normal};
-  const DzVector centre = Average(clippedCount, gClipped);
-  const int unlit = !s.lighting || DzGetSwitches()->depthTest == 0;
+  DzVector centre;
+  DzAveragePoints(&centre, clippedCount, gClipped);
+  const int unlit = !s.lighting || s.depthTest == DZ_DEPTH_TEST_OFF;
   return Raster(clippedCount, [&](int x, int y) {
     DzVector ray;
     const DzVector p = PixelPoint(x, y, plane, centre, &ray);

@@ -7,7 +7,7 @@
 #include "draw2d/draw2d.h"
 #include "image/image_internal.h"
 #include "memory/memory.h"
-#include "render/image_hooks.h"
+#include "render/upcalls.h"
 #include "triangulate/triangulate.h"
 
 namespace {
@@ -47,16 +47,15 @@ ImageState gImage = Defaults();
 // --- the image's writers -------------------------------------------------------------------------------
 bool InImage(int x, int y) { return x >= 0 && y >= 0 && x < gImage.buffer.width && y < gImage.buffer.height && gImage.buffer.rows; }
 
-// Depth-tested (switch 1): kept when nearer than what is stored; unconditional (switch
-// 0): the colour only; any other switch value writes nothing.
+// Depth-tested: kept when nearer than what is stored; unconditional: the colour only;
+// any other switch value writes nothing.
 void WriteDepthPixel(int, int x, int y, int red, int green, int blue, float depth) {
   if (!InImage(x, y)) return;
   DzImageRow& row = gImage.buffer.rows[y];
-  const int depthTest = DzGetSwitches()->depthTest;
-  if (depthTest == 1) {
+  if (gImage.depthTest == DZ_DEPTH_TEST_ON) {
     if (!(row.depths[x] > depth)) return;
     row.depths[x] = depth;
-  } else if (depthTest != 0) {
+  } else if (gImage.depthTest != DZ_DEPTH_TEST_OFF) {
     return;
   }
   row.colours[x] = {green, red, blue};
@@ -103,28 +102,28 @@ int AllocBuffer(int width, int height, float farZ) {
 
 // --- the library's calls into the renderer ----------------------------------------------------------------
 int HookPolygon(int depthTest, int count, const DzVector* points, DzColor color) {
-  DzGetSwitches()->depthTest = depthTest;
+  gImage.depthTest = depthTest;
   return DzImagePolygon(count, points, color);
 }
 int HookPolygonFacing(int count, const DzVector* points, const DzVector* normal, DzColor color) {
-  DzGetSwitches()->depthTest = 1;
+  gImage.depthTest = DZ_DEPTH_TEST_ON;
   return DzImagePolygonFacing(count, points, normal, color);
 }
 int HookPolygonSmoothFacing(int count, const DzVector* points, const DzVector* normals, const DzVector* normal,
                             DzColor color) {
-  DzGetSwitches()->depthTest = 1;
+  gImage.depthTest = DZ_DEPTH_TEST_ON;
   return DzImagePolygonSmoothFacing(count, points, normals, normal, color);
 }
 int HookLine(int depthTest, const DzVector* p0, const DzVector* p1, DzColor color) {
-  DzGetSwitches()->depthTest = depthTest;
+  gImage.depthTest = depthTest;
   return DzImageLine(p0, p1, color);
 }
 int HookDot(int depthTest, const DzVector* point, DzColor color) {
-  DzGetSwitches()->depthTest = depthTest;
+  gImage.depthTest = depthTest;
   return DzImageDot(point, color);
 }
 int HookSphere(int depthTest, const DzVector* centre, float radius, DzColor color) {
-  DzGetSwitches()->depthTest = depthTest;
+  gImage.depthTest = depthTest;
   return DzImageSphere(centre, radius, color);
 }
 // A new frame: the light as the new eye sees it, and an empty depth buffer.
@@ -133,20 +132,17 @@ void HookFrameStarted() {
   DzImageClearDepth();
 }
 
-const DzImageHooks kHooks = {
-    HookPolygon,     HookPolygonFacing, DzImagePolygonSmooth, HookPolygonSmoothFacing,
-    HookLine,        HookDot,           HookSphere,           DzImageSetLighting,
-    DzImageAttach,   DzImageUpdateLight, HookFrameStarted,
-};
-
-int MirrorActive() { return DzGetSwitches()->imageRender; }
-
 // The 2D family's counterparts; the family calls without one (clear, marker, text,
 // ellipse outline) draw nothing here.
 const DzMirror2 kMirror = {
-    MirrorActive,          nullptr,          DzImageLine2,    DzImageDot2,       DzImageDisc2,
-    DzImagePolygon2,       DzImageBox2,      nullptr,         nullptr,           nullptr,
-    DzImageOutlineBox2,    DzImageClosedPolyline2, DzImagePolyline2, nullptr,
+    nullptr, DzImageLine2, DzImageDot2, DzImageDisc2,           DzImagePolygon2,  DzImageBox2, nullptr,
+    nullptr, nullptr,      DzImageOutlineBox2, DzImageClosedPolyline2, DzImagePolyline2, nullptr,
+};
+
+// Installed while the image-render mode is on: it is the mode's switch.
+const DzImageHooks kHooks = {
+    &kMirror,   HookPolygon, HookPolygonFacing, DzImagePolygonSmooth, HookPolygonSmoothFacing, HookLine,
+    HookDot,    HookSphere,  DzImageSetLighting, DzImageAttach,       DzImageUpdateLight,      HookFrameStarted,
 };
 
 }  // namespace
@@ -274,6 +270,11 @@ int DzImageGetLighting(int* on) {
   return 1;
 }
 
+int DzImageSetDepthTest(int mode) {
+  gImage.depthTest = mode;
+  return 1;
+}
+
 int DzImageSetContext(int context) {
   gImage.context = context;
   return 1;
@@ -300,36 +301,28 @@ int DzImageBegin(const char* fileName, int format, int width, int height) {
   DzImageEnd();
   if (!fileName || strlen(fileName) >= sizeof gImage.fileName || width < 1 || height < 1) return 0;
   if (!AllocBuffer(width, height, DzGetProjection()->farZ)) return 0;
-  DzConsumerSwitches* switches = DzGetSwitches();
-  switches->imageWidth = width;
-  switches->imageHeight = height;
   DzImageAttach(DzGetProjection());
   DzImageUpdateLight();
   strcpy(gImage.fileName, fileName);
-  DzSetImageHooks(&kHooks);
-  DzSetMirror2(DZ_MIRROR_IMAGE, &kMirror);
-  switches->imageRender = 1;
   gImage.format = format;
+  DzSetImageHooks(&kHooks);
   return 1;
 }
 
 int DzImageEnd() {
-  DzConsumerSwitches* switches = DzGetSwitches();
-  if (!switches->imageRender) return 0;
+  if (!DzImageHooksOn()) return 0;
   int written = 0;
   if (gImage.format == DZ_IMAGE_TIFF) written = DzWriteTiffImage(gImage.fileName, &gImage.buffer);
   else if (gImage.format == DZ_IMAGE_BMP) written = DzWriteBmpImage(gImage.fileName, &gImage.buffer);
   else if (gImage.format == DZ_IMAGE_PPM) written = DzWritePpmImage(gImage.fileName, &gImage.buffer);
   FreeBuffer();
-  switches->imageRender = 0;
-  switches->imageWidth = 0;
-  switches->imageHeight = 0;
+  DzSetImageHooks(nullptr);
   gImage.pixel = NoPixel;
   gImage.plain = NoPlain;
   return written;
 }
 
-const DzImageBuffer* DzImageGetBuffer() { return DzGetSwitches()->imageRender ? &gImage.buffer : nullptr; }
+const DzImageBuffer* DzImageGetBuffer() { return DzImageHooksOn() ? &gImage.buffer : nullptr; }
 
 void DzImageAttach(const DzProjection* projection) {
   const int width = gImage.buffer.width, height = gImage.buffer.height;

@@ -93,6 +93,8 @@ void DzPerpendicular(DzVector* out, const DzVector* in);
 // points, all corners straight). A corner with a zero-length edge counts as usable and
 // gives a zero normal.
 int DzPolygonNormal(DzVector* out, int count, const DzVector* points);
+// The average of count points (count > 0): the float sums in order, each divided by count.
+void DzAveragePoints(DzVector* out, int count, const DzVector* points);
 // out = a + (b - a) t.
 void DzLerp(DzVector* out, const DzVector* a, const DzVector* b, float t);
 // Spherical interpolation of unit vectors; nearly opposite vectors go through

@@ -85,6 +85,16 @@ int DzPolygonNormal(DzVector* out, int count, const DzVector* points) {
   return 1;
 }
 
+void DzAveragePoints(DzVector* out, int count, const DzVector* points) {
+  DzVector sum = {0, 0, 0};
+  for (int i = 0; i < count; ++i) {
+    sum.x += points[i].x;
+    sum.y += points[i].y;
+    sum.z += points[i].z;
+  }
+  *out = {sum.x / count, sum.y / count, sum.z / count};
+}
+
 void DzLerp(DzVector* out, const DzVector* a, const DzVector* b, float t) {
   DzVector r = {a->x + (b->x - a->x) * t, a->y + (b->y - a->y) * t, a->z + (b->z - a->z) * t};
   *out = r;

@@ -5,11 +5,8 @@
 #include "draw2d/draw2d.h"
 #include "pict/pict.h"
 #include "pict/pict_internal.h"
-#include "render/capture_hooks.h"
-#include "render/eps_hooks.h"
-#include "render/image_hooks.h"
-#include "render/node.h"
 #include "render/render.h"
+#include "render/upcalls.h"
 
 namespace {
 
@@ -189,7 +186,7 @@ void ForEachElement(const DzPicture* picture, const DzFrame& frame, Dot dot, Lin
 }
 
 // The image renderer's copy (the renderer leaves out outlines of more than 64 points).
-// depthTest is 0 for a picture drawn at once and 1 for a queued one.
+// depthTest is DZ_DEPTH_TEST_OFF for a picture drawn at once, _ON for a queued one.
 void ElementsToImage(const DzImageHooks* image, const DzPicture* picture, const DzFrame& frame, int depthTest) {
   ForEachElement(
       picture, frame, [&](const DzVector& p, DzColor c) { image->dot(depthTest, &p, c); },
@@ -230,7 +227,7 @@ void DzDrawPict3(const DzPicture* picture, const DzPosAtt* pose) {
   if (const DzCaptureHooks* capture = DzCaptureHooksOn()) ElementsToCapture(capture, picture, frame);
   int crossesNear;
   if (!RectangleVisible(&crossesNear, picture, frame)) return;
-  if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, 0);
+  if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, DZ_DEPTH_TEST_OFF);
   DrawElements(picture, frame, crossesNear);
 }
 
@@ -244,7 +241,7 @@ int DzQueuePict3(const DzPicture* picture, const DzPosAtt* pose) {
   if (const DzCaptureHooks* capture = DzCaptureHooksOn()) ElementsToCapture(capture, picture, frame);
   int crossesNear;
   if (!RectangleVisible(&crossesNear, picture, frame)) return 0;
-  if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, 1);
+  if (const DzImageHooks* image = DzImageHooksOn()) ElementsToImage(image, picture, frame, DZ_DEPTH_TEST_ON);
   DzNode* node = DzNewNode(DZ_NODE_PICT, frame.position.z);
   if (!node) return 1;
   DzPictPayload* payload = DzNodePayload<DzPictPayload>(node);

@@ -4,8 +4,7 @@
 // pictures) are drawn by the drawer their folder registered for their node type. Also
 // the table of node types: payload sizes and drawers.
 #include "draw2d/draw2d.h"
-#include "render/eps_hooks.h"
-#include "render/node.h"
+#include "render/upcalls.h"
 
 namespace {
 
@@ -151,10 +150,6 @@ void DzRegisterNodeType(int type, size_t payloadSize, DzNodeDrawer draw) {
 }
 
 size_t DzNodeSize(int type) { return type < 1 || type >= DZ_NODE_TYPES ? 0 : gTypes[type].size; }
-
-DzNodeDrawer DzNodeDrawerOf(int type) {
-  return type < 1 || type >= DZ_NODE_TYPES ? nullptr : gTypes[type].draw;
-}
 
 // Farthest first; the list stays as it is, so a second flush draws the same frame. The
 // drawing order jumps about the work area, so the next node (header and payload) is

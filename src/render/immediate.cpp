@@ -2,10 +2,7 @@
 // ground grid, shadows, overlays), and the shadows: the vertical projection of a shape
 // onto the ground plane of the shadow frame, drawn with the immediate calls.
 #include "draw2d/draw2d.h"
-#include "render/capture_hooks.h"
-#include "render/eps_hooks.h"
-#include "render/image_hooks.h"
-#include "render/render.h"
+#include "render/upcalls.h"
 
 namespace {
 
@@ -35,14 +32,14 @@ void DzPoint3Now(const DzVector* point, DzColor color) {
   DzPoint2 pixel;
   DzProjectPoint(&pixel, &p);
   DzDrawDot2(pixel, color);
-  if (const DzImageHooks* image = DzImageHooksOn()) image->dot(0, &p, color);
+  if (const DzImageHooks* image = DzImageHooksOn()) image->dot(DZ_DEPTH_TEST_OFF, &p, color);
   if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->dot(&p, color);
 }
 
 void DzLine3Now(const DzVector* p0, const DzVector* p1, DzColor color) {
   CaptureLine(p0, p1, color);
   DzVector points[2] = {ToEyeImmediate(*p0), ToEyeImmediate(*p1)};
-  if (const DzImageHooks* image = DzImageHooksOn()) image->line(0, &points[0], &points[1], color);
+  if (const DzImageHooks* image = DzImageHooksOn()) image->line(DZ_DEPTH_TEST_OFF, &points[0], &points[1], color);
   if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->line(&points[0], &points[1], color);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 2, points)) return;
@@ -73,7 +70,7 @@ void DzPolygon3Now(int count, const DzVector* points, DzColor color) {
     for (size_t i = 0; i < n; ++i) eye[i].z = DzGetOrthoDist();
   int crossesNear;
   if (DzTestVisible(&crossesNear, count, eye)) {
-    if (const DzImageHooks* image = DzImageHooksOn()) image->polygon(0, count, eye, color);
+    if (const DzImageHooks* image = DzImageHooksOn()) image->polygon(DZ_DEPTH_TEST_OFF, count, eye, color);
     if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->polygon(count, eye, color);
     const DzVector* drawn = eye;
     int drawnCount = count;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "render/depth_sort.h"
-#include "render/node.h"
+#include "render/render.h"
 
 namespace {
 

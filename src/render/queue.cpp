@@ -1,16 +1,20 @@
-// The queued 3D primitives: points, lines, spheres, markers, text and polygons are
-// moved to eye space, tested against the view volume and, when visible, stored in a
-// render-list node keyed on their depth for the flush to draw farthest first. Each
-// returns 0 (queued or invisible) or 1 (the work areas ran out; the primitive is lost).
+// The queued 3D primitives: points, lines, spheres, markers, text and polygons. Each
+// goes to eye space, hands its shape to the scene capture (before the test, which records
+// everything drawn, visible or not), is tested against the view volume, hands the visible
+// shape to the image renderer (depth-tested), and is stored in a render-list node keyed on
+// its depth for the flush to draw farthest first. Points give the capture nothing; markers
+// and text go to neither consumer. Each returns 0 (queued or invisible) or 1 (the work
+// areas ran out; the primitive is lost).
 #include <cstring>
 
-#include "render/capture_hooks.h"
-#include "render/image_hooks.h"
-#include "render/node.h"
+#include "render/upcalls.h"
 
 namespace {
 
-// Transforms count points into eye, and gives their average and bounding box.
+// Transforms count points into eye, and gives their average and bounding box. The sum
+// is DzAveragePoints' own (float sums in order, each divided by count), taken in the pass
+// that finds the box: a second pass for it costs the reference scene 1.7 % of its
+// instructions per frame.
 void PointsToEye(int count, const DzVector* points, DzVector* eye, DzVector* centre, DzVector box[2]) {
   DzEyePoints(eye, count, points);
   DzVector sum = {0, 0, 0};
@@ -35,6 +39,16 @@ void PointsToEye(int count, const DzVector* points, DzVector* eye, DzVector* cen
 
 DzVector* MarkAllocVectors(DzWorkMark* mark, size_t count) {
   return static_cast<DzVector*>(DzWorkMarkAllocQueued(mark, count * sizeof(DzVector)));
+}
+
+// A node of the type at the depth, in the colour: its payload for the caller to fill, or
+// null when the work areas ran out.
+template <typename Payload>
+Payload* QueueNode(int type, float depth, DzColor color) {
+  DzNode* node = DzNewNode(type, depth);
+  if (!node) return nullptr;
+  node->colour = color;
+  return DzNodePayload<Payload>(node);
 }
 
 // The common part of the flat polygon calls: the vertices in eye space in a marked array,
@@ -62,19 +76,12 @@ DzPolygonPayload* QueuePolygon(int count, const DzVector* points, const DzVector
     return nullptr;
   }
   const DzVector centre = eyeCentre ? *eyeCentre : average;
-  DzNode* node = DzNewNode(DZ_NODE_POLYGON, centre.z);
-  if (!node) {
+  DzPolygonPayload* polygon = QueueNode<DzPolygonPayload>(DZ_NODE_POLYGON, centre.z, color);
+  if (!polygon) {
     DzWorkRelease(mark);
     return nullptr;
   }
-  node->colour = color;
-  DzPolygonPayload* polygon = DzNodePayload<DzPolygonPayload>(node);
-  polygon->crossesNear = crossesNear;
-  polygon->count = count;
-  polygon->vertices = eye;
-  polygon->centre = centre;
-  polygon->normal = {0, 0, 0};
-  polygon->shaded = 0;
+  *polygon = {crossesNear, count, eye, 0, centre, {0, 0, 0}};
   return polygon;
 }
 
@@ -84,11 +91,10 @@ int DzPoint3(const DzVector* point, DzColor color) {
   const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
-  if (const DzImageHooks* image = DzImageHooksOn()) image->dot(1, &p, color);
-  DzNode* node = DzNewNode(DZ_NODE_POINT, p.z);
-  if (!node) return 1;
-  node->colour = color;
-  DzNodePayload<DzPointPayload>(node)->point = p;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->dot(DZ_DEPTH_TEST_ON, &p, color);
+  DzPointPayload* payload = QueueNode<DzPointPayload>(DZ_NODE_POINT, p.z, color);
+  if (!payload) return 1;
+  *payload = {p};
   return 0;
 }
 
@@ -97,14 +103,10 @@ int DzLine3(const DzVector* p0, const DzVector* p1, DzColor color) {
   if (const DzCaptureHooks* capture = DzCaptureHooksOn()) capture->line(&points[0], &points[1], color);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 2, points)) return 0;
-  if (const DzImageHooks* image = DzImageHooksOn()) image->line(1, &points[0], &points[1], color);
-  DzNode* node = DzNewNode(DZ_NODE_LINE, (points[0].z + points[1].z) * 0.5f);
-  if (!node) return 1;
-  node->colour = color;
-  DzLinePayload* line = DzNodePayload<DzLinePayload>(node);
-  line->crossesNear = crossesNear;
-  line->points[0] = points[0];
-  line->points[1] = points[1];
+  if (const DzImageHooks* image = DzImageHooksOn()) image->line(DZ_DEPTH_TEST_ON, &points[0], &points[1], color);
+  DzLinePayload* line = QueueNode<DzLinePayload>(DZ_NODE_LINE, (points[0].z + points[1].z) * 0.5f, color);
+  if (!line) return 1;
+  *line = {crossesNear, {points[0], points[1]}};
   return 0;
 }
 
@@ -112,13 +114,10 @@ int DzSphere3(const DzVector* centre, float radius, DzColor color) {
   const DzVector c = DzEyePoint(centre);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &c)) return 0;
-  if (const DzImageHooks* image = DzImageHooksOn()) image->sphere(1, &c, radius, color);
-  DzNode* node = DzNewNode(DZ_NODE_SPHERE, c.z);
-  if (!node) return 1;
-  node->colour = color;
-  DzSpherePayload* sphere = DzNodePayload<DzSpherePayload>(node);
-  sphere->centre = c;
-  sphere->radius = radius;
+  if (const DzImageHooks* image = DzImageHooksOn()) image->sphere(DZ_DEPTH_TEST_ON, &c, radius, color);
+  DzSpherePayload* sphere = QueueNode<DzSpherePayload>(DZ_NODE_SPHERE, c.z, color);
+  if (!sphere) return 1;
+  *sphere = {c, radius};
   return 0;
 }
 
@@ -126,12 +125,9 @@ int DzMarker3(const DzVector* point, DzColor color, int marker) {
   const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
-  DzNode* node = DzNewNode(DZ_NODE_MARKER, p.z);
-  if (!node) return 1;
-  node->colour = color;
-  DzMarkerPayload* payload = DzNodePayload<DzMarkerPayload>(node);
-  payload->point = p;
-  payload->marker = marker;
+  DzMarkerPayload* payload = QueueNode<DzMarkerPayload>(DZ_NODE_MARKER, p.z, color);
+  if (!payload) return 1;
+  *payload = {p, marker};
   return 0;
 }
 
@@ -141,15 +137,9 @@ int DzText3(const DzVector* point, const char* const* lines, DzColor color, int 
   const DzVector p = DzEyePoint(point);
   int crossesNear;
   if (!DzTestVisible(&crossesNear, 1, &p)) return 0;
-  DzNode* node = DzNewNode(DZ_NODE_TEXT, p.z);
-  if (!node) return 1;
-  node->colour = color;
-  DzTextPayload* text = DzNodePayload<DzTextPayload>(node);
-  text->point = p;
-  text->alignH = alignH;
-  text->alignV = alignV;
-  text->lineCount = 0;
-  text->lines = nullptr;
+  DzTextPayload* text = QueueNode<DzTextPayload>(DZ_NODE_TEXT, p.z, color);
+  if (!text) return 1;
+  *text = {p, alignH, alignV, 0, nullptr};
   int count = 0;
   while (lines && lines[count]) ++count;
   char** copies = static_cast<char**>(DzWorkAllocQueued(size_t(count + 1) * sizeof(char*), alignof(char*)));
@@ -190,31 +180,22 @@ int DzPolygon3(int count, const DzVector* points, DzColor color) {
     polygon->shaded = 1;
     if (const DzImageHooks* image = DzImageHooksOn()) image->polygonFacing(count, eye, &normal, color);
   } else if (const DzImageHooks* image = DzImageHooksOn()) {
-    image->polygon(1, count, eye, color);
+    image->polygon(DZ_DEPTH_TEST_ON, count, eye, color);
   }
   return 0;
 }
 
 // One-sided: dropped before any memory is taken when its normal points away from the
-// eye (in capture mode every side is kept).
+// eye (while capturing every side is kept).
 int DzPolygon3Facing(int count, const DzVector* points, const DzVector* centre, const DzVector* normal,
                      DzColor color) {
   if (count <= 0) return 0;
   DzVector modelCentre;
-  if (centre) {
-    modelCentre = *centre;
-  } else {
-    DzVector sum = {0, 0, 0};
-    for (int i = 0; i < count; ++i) {
-      sum.x += points[i].x;
-      sum.y += points[i].y;
-      sum.z += points[i].z;
-    }
-    modelCentre = {sum.x / count, sum.y / count, sum.z / count};
-  }
+  if (centre) modelCentre = *centre;
+  else DzAveragePoints(&modelCentre, count, points);
   const DzVector eyeCentre = DzEyePoint(&modelCentre);
   const DzVector eyeNormal = DzEyeDirection(normal);
-  if (!DzGetSwitches()->capture) {
+  if (!DzCaptureHooksOn()) {
     const bool away =
         DzGetProjectionMode() == DZ_PROJ_ORTHO ? eyeNormal.z > 0 : DzDot(&eyeNormal, &eyeCentre) > 0;
     if (away) return 0;
@@ -244,17 +225,11 @@ int DzPolygon3Smooth(int count, const DzVector* points, const DzVector* normals,
     return 0;
   }
   if (const DzImageHooks* image = DzImageHooksOn()) image->polygonSmooth(count, eye, eyeNormals, color);
-  DzNode* node = DzNewNode(DZ_NODE_SMOOTH, centre.z);
-  if (!node) {
+  DzSmoothPayload* polygon = QueueNode<DzSmoothPayload>(DZ_NODE_SMOOTH, centre.z, color);
+  if (!polygon) {
     DzWorkRelease(mark);
     return 1;
   }
-  node->colour = color;
-  DzSmoothPayload* polygon = DzNodePayload<DzSmoothPayload>(node);
-  polygon->crossesNear = crossesNear;
-  polygon->count = count;
-  polygon->centre = centre;
-  polygon->vertices = eye;
-  polygon->normals = eyeNormals;
+  *polygon = {crossesNear, count, centre, eye, eyeNormals};
   return 0;
 }

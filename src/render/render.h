@@ -1,5 +1,8 @@
-// The 3D pipeline's render state: projection, eye, model transform and its stack,
-// shadow frame, light, the per-frame work areas (memory/) and the consumer switches.
+// The 3D pipeline: render state (projection, eye, model transform and its stack, shadow
+// frame, light, the per-frame work areas of memory/), visibility and near clipping, the
+// depth-sorted render list with its nodes, the queued and immediate 3D primitives, the
+// flush, shading, backdrop and ground grid. What render calls in the folders above it
+// (node drawers, image renderer, hard copy, scene capture) is render/upcalls.h.
 // Calls draw2d/, display/, math/ and memory/.
 #pragma once
 
@@ -27,6 +30,9 @@ void DzInitRenderState(void* area, size_t size);
 // Projection modes and shading modes.
 enum { DZ_PROJ_PERSPECTIVE = 0, DZ_PROJ_ORTHO = 1 };
 enum { DZ_SHADE_FLAT = 0, DZ_SHADE_LIT = 1 };
+// Depth-test modes of the image renderer's writes (image/ keeps the switch; the 3D calls
+// hand it the mode with each primitive): unconditional, or kept only when nearer.
+enum { DZ_DEPTH_TEST_OFF = 0, DZ_DEPTH_TEST_ON = 1 };
 // 1 when set, 0 (with a warning) for a value that is not one of the modes.
 int DzSetProjectionMode(int mode);
 int DzSetShadMode(int mode);
@@ -65,17 +71,6 @@ DzVector DzEyePoint(const DzVector* point);
 void DzEyePoints(DzVector* out, int count, const DzVector* points);
 DzVector DzEyeDirection(const DzVector* direction);
 
-// Switches of the optional consumers (hard copy, image renderer, scene capture).
-struct DzConsumerSwitches {
-  int hardCopy;
-  int imageRender;
-  int depthTest;
-  int imageWidth, imageHeight;
-  int capture;
-  int captureFormat;
-};
-DzConsumerSwitches* DzGetSwitches();
-
 // --- visibility, near-plane clipping, projection ------------------------------------------------
 // 1 when the eye-space points may be visible, 0 when all lie outside one plane of the view
 // volume; crossesNear becomes 1 when a point is closer than the near distance. Dispatches
@@ -96,8 +91,86 @@ void DzProjectPoints(DzPoint2* out, int count, const DzVector* p);
 // A world radius at depth z in pixels along the axis of the given magnification.
 int DzProjectRadius(float radius, float z, float magnification);
 
-// --- render list and 3D primitives ------------------------------------------------------------------
-struct DzNode;  // a render-list node: header and a payload by type (render/node.h)
+// --- render list ---------------------------------------------------------------------------------------
+// A node: a fixed header (drawing-order links, sort-tree children, colour, depth, type)
+// followed by a payload whose layout depends on the type. Models (9) and pictures (10)
+// are queued whole by the folders that draw them, which register their type's payload
+// size and drawer (render/upcalls.h), queue their own entries with DzNewNode and fill
+// the payload themselves.
+enum {
+  DZ_NODE_POINT = 1,
+  DZ_NODE_LINE = 2,
+  DZ_NODE_SPHERE = 3,
+  DZ_NODE_POLYGON = 6,
+  DZ_NODE_MARKER = 7,
+  DZ_NODE_TEXT = 8,
+  DZ_NODE_SURF = 9,  // registered by surf/
+  DZ_NODE_PICT = 10,  // registered by the picture renderer
+  DZ_NODE_SMOOTH = 11,
+  DZ_NODE_TYPES = 12  // size-table entries, indexed by type (0 unused)
+};
+
+struct DzNode {
+  DzNode* prev;   // previous in drawing order (farther or equal depth)
+  DzNode* next;   // next in drawing order (nearer or equal depth)
+  DzNode* left;   // sort-tree child holding greater depths
+  DzNode* right;  // sort-tree child holding smaller or equal depths
+  DzColor colour;
+  float depth;  // eye-space z; greater is farther
+  int type;     // 1..11
+};
+
+// Payloads, all eye space; each follows the header directly.
+struct DzPointPayload {  // 1
+  DzVector point;
+};
+struct DzLinePayload {  // 2
+  int crossesNear;
+  DzVector points[2];
+};
+struct DzSpherePayload {  // 3
+  DzVector centre;
+  float radius;  // world units
+};
+struct DzPolygonPayload {  // 6, and the size of the reserved types 4 and 5
+  int crossesNear;
+  int count;
+  DzVector* vertices;  // count points from the main work area
+  int shaded;          // 1: lit from the normal at drawing time
+  DzVector centre;
+  DzVector normal;
+};
+struct DzMarkerPayload {  // 7
+  DzVector point;
+  int marker;
+};
+struct DzTextPayload {  // 8
+  DzVector point;
+  int alignH, alignV;
+  int lineCount;
+  char** lines;  // copied lines, ended by a null entry; null when the copy failed
+};
+struct DzSmoothPayload {  // 11
+  int crossesNear;
+  int count;
+  DzVector centre;
+  DzVector* vertices;  // count points
+  DzVector* normals;   // count normals, one per vertex
+};
+
+// The payload of a node, read as the record of its type.
+template <typename T>
+inline T* DzNodePayload(DzNode* node) {
+  return reinterpret_cast<T*>(node + 1);
+}
+template <typename T>
+inline const T* DzNodePayload(const DzNode* node) {
+  return reinterpret_cast<const T*>(node + 1);
+}
+
+// Bytes of header plus payload of a type (types 4 and 5 keep the type-6 size); 0 for type
+// 0, a type out of range, and a type nobody registered.
+size_t DzNodeSize(int type);
 // Empties the list (the nodes stay in the work areas until DzSetEye resets them) and its
 // count of dropped primitives.
 void DzClearRenderList();
@@ -111,6 +184,24 @@ DzNode* DzFirstNode();
 // work areas ran out. In a long list a node waits a few more nodes before it is linked in;
 // read the list through DzFirstNode, which finishes that.
 DzNode* DzNewNode(int type, float depth);
+
+// Work-area memory that a queued node is or refers to (the node itself, text copies):
+// its start aligned to alignment (1, 2, 4 or 8), and refused when the main area would be
+// left with less than the reserve that the flush needs for its own scratch. Null when
+// exhausted.
+void* DzWorkAllocQueued(size_t size, size_t alignment);
+// The same for a DzWorkMarkAlloc-style array in the main area (vertex arrays), so that
+// the caller can release it to the mark when the primitive turns out invisible.
+void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size);
+
+// Bytes of the main work area kept free for the flush: projecting, near-clipping and
+// screen-clipping a polygon at drawing time takes scratch memory, and a primitive that
+// was queued must still be drawable when the queue side has used everything else. A
+// whole model drawn at the flush takes about 70 bytes per vertex and face, so this keeps
+// room for models of several hundred faces.
+enum { DZ_FLUSH_RESERVE = 65536 };
+
+// --- 3D primitives -------------------------------------------------------------------------------------
 
 // Queued, drawn by the flush: 0 when queued or invisible, 1 when the work areas ran out.
 int DzPoint3(const DzVector* point, DzColor color);

@@ -1,13 +1,10 @@
 // The render state: projection and its view extents, projection and shading modes,
-// eye, model transform with its 16-deep stack, shadow frame, light and the consumer
-// switches. Setting the eye starts a frame: the work areas (memory/) are emptied. The
+// eye, model transform with its 16-deep stack, shadow frame and light. Setting the eye starts a frame: the work areas (memory/) are emptied. The
 // render list itself lives in list.cpp; this file only empties it.
 #include <cstdint>
 #include <cstdio>
 
-#include "render/eps_hooks.h"
-#include "render/image_hooks.h"
-#include "render/render.h"
+#include "render/upcalls.h"
 
 namespace {
 
@@ -27,7 +24,6 @@ struct RenderState {
   int depth;
   DzVector light;     // world space
   DzVector eyeLight;  // the light seen from the eye
-  DzConsumerSwitches switches;
 };
 
 constexpr DzFrame kIdentity = {{0, 0, 0}, {0, 0, 0}, 0, 1, 0, 1, 0, 1};
@@ -50,7 +46,6 @@ RenderState gState = {
     0,
     kDefaultLight,
     kDefaultLight,
-    {},
 };
 
 void UpdateModelToEye() { DzFrameRelative(&gState.modelToEye, &gState.model, &gState.eye); }
@@ -196,7 +191,6 @@ const DzFrame* DzGetShadowFrame() { return &gState.shadow; }
 const DzVector* DzGetLightPosition() { return &gState.light; }
 const DzVector* DzGetEyeLight() { return &gState.eyeLight; }
 int DzGetTransformDepth() { return gState.depth; }
-DzConsumerSwitches* DzGetSwitches() { return &gState.switches; }
 
 DzVector DzEyePoint(const DzVector* point) {
   DzVector out;

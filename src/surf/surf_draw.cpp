@@ -6,9 +6,8 @@
 
 #include "draw2d/draw2d.h"
 #include "render/depth_sort.h"
-#include "render/eps_hooks.h"
-#include "render/node.h"
 #include "render/render.h"
+#include "render/upcalls.h"
 #include "surf/surf.h"
 #include "surf/surf_internal.h"
 
@@ -72,8 +71,7 @@ int DzQueueSurf(const DzSurfModel* model, const DzPosAtt* pose) {
   // The render list learns the model node type from the first model queued.
   static const bool registered = (DzRegisterNodeType(DZ_NODE_SURF, sizeof(DzSurfPayload), DrawSurfNode), true);
   (void)registered;
-  const DzConsumerSwitches* switches = DzGetSwitches();
-  if (switches->imageRender || switches->capture) DzCaptureSurf(model, pose);
+  if (DzImageHooksOn() || DzCaptureHooksOn()) DzCaptureSurf(model, pose);
 
   DzFrame placed, frame;
   DzFrameFromPose(&placed, pose);
@@ -143,9 +141,9 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     return;
   }
   const int shading = DzGetShadMode() == DZ_SHADE_LIT;
-  const int hardCopy = DzGetSwitches()->hardCopy;
+  const DzEpsHooks* eps = DzEpsHooksOn();
 
-  if (!crossesNear && !hardCopy) {
+  if (!crossesNear && !eps) {
     for (int v = 0; v < vertexCount; v++) DzProjectPoint(&screen[v], &eye[v]);
     for (int n = sort.first; n >= 0; n = links.nodes[n].next) {
       const FaceSortNode& node = links.nodes[n];
@@ -163,7 +161,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     return;
   }
   const float nearZ = DzGetProjection()->nearZ;
-  if (!hardCopy)
+  if (!eps)
     for (int v = 0; v < vertexCount; v++)
       if (eye[v].z > nearZ) DzProjectPoint(&screen[v], &eye[v]);
   for (int n = sort.first; n >= 0; n = links.nodes[n].next) {
@@ -171,7 +169,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     const DzSurfFace& face = model->faces[node.face];
     // On this path only faces with a given normal are lit.
     DzColor colour = FaceColour(face, node, shading && !face.unshaded && face.normalGiven);
-    bool beyondNear = !hardCopy;
+    bool beyondNear = !eps;
     for (int i = 0; beyondNear && i < face.vertexCount; i++) beyondNear = eye[face.indices[i]].z > nearZ;
     if (beyondNear) {
       FillFromProjected(face, screen, polygon, colour);
@@ -180,7 +178,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
     for (int i = 0; i < face.vertexCount; i++) face3[i] = eye[face.indices[i]];
     // With the hard-copy mirror on, every face takes this path: the page gets the
     // unclipped face in the colour it is filled with.
-    if (const DzEpsHooks* eps = DzEpsHooksOn()) eps->polygon(face.vertexCount, face3, colour);
+    if (eps) eps->polygon(face.vertexCount, face3, colour);
     int count = 0;
     DzClipPolygonNear(&count, clipped, face.vertexCount, face3, nearZ);
     for (int i = 0; i < count; i++) DzProjectPoint(&polygon[i], &clipped[i]);

@@ -4,10 +4,8 @@
 // capture (DzCaptureSurf). The whole-model render-list entry is surf_draw.cpp.
 #include <cstdint>
 
-#include "render/capture_hooks.h"
-#include "render/image_hooks.h"
-#include "render/node.h"
 #include "render/render.h"
+#include "render/upcalls.h"
 #include "surf/surf.h"
 
 namespace {
@@ -53,8 +51,7 @@ void Flatten(DzVector* out, const DzFrame& rel, const DzVector& p) {
 
 int DzQueueSurfFaces(const DzSurfModel* model, const DzPosAtt* pose) {
   if (!model || !pose) return 0;
-  const DzConsumerSwitches* switches = DzGetSwitches();
-  if (switches->imageRender || switches->capture) DzCaptureSurf(model, pose);
+  if (DzImageHooksOn() || DzCaptureHooksOn()) DzCaptureSurf(model, pose);
 
   DzFrame frame;
   PlacedFrame(&frame, pose);
@@ -140,7 +137,8 @@ int DzDrawSurfShadow(const DzSurfModel* model, const DzPosAtt* pose) {
 
 int DzCaptureSurf(const DzSurfModel* model, const DzPosAtt* pose) {
   if (!model || !pose) return 0;
-  const int capture = DzGetSwitches()->capture;
+  const DzImageHooks* image = DzImageHooksOn();
+  const DzCaptureHooks* capture = DzCaptureHooksOn();
   DzFrame frame;
   PlacedFrame(&frame, pose);
   int crossesNear;
@@ -175,13 +173,13 @@ int DzCaptureSurf(const DzSurfModel* model, const DzPosAtt* pose) {
       }
       // Eye-space positions and vertex normals, lit unless unshaded, smooth when any
       // vertex is.
-      if (const DzImageHooks* image = DzImageHooksOn()) {
+      if (image) {
         image->setLighting(face.unshaded ? 0 : 1);
-        if (!face.normalGiven) image->polygon(1, face.vertexCount, positions, face.colour);
+        if (!face.normalGiven) image->polygon(DZ_DEPTH_TEST_ON, face.vertexCount, positions, face.colour);
         else if (smooth) image->polygonSmoothFacing(face.vertexCount, positions, normals, &normal, face.colour);
         else image->polygonFacing(face.vertexCount, positions, &normal, face.colour);
       }
-      if (const DzCaptureHooks* capture = DzCaptureHooksOn()) {
+      if (capture) {
         if (!face.normalGiven) capture->polygon(face.vertexCount, positions, face.colour);
         else if (smooth) capture->polygonSmoothFacing(face.vertexCount, positions, normals, &normal, face.colour);
         else capture->polygonFacing(face.vertexCount, positions, &normal, face.colour);

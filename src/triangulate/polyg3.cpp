@@ -122,13 +122,8 @@ int DzPolyg3ToTris(int* triangleCount, int (*triangles)[3], int count, const DzV
   if (count < 3 || count > DZ_TRIS_MAX_POINTS) return 0;
   DzVector normal;
   if (!DzPolygonNormal(&normal, count, points)) return 0;
-  DzVector centroid = {0, 0, 0};
-  for (int i = 0; i < count; ++i) {
-    centroid.x += points[i].x;
-    centroid.y += points[i].y;
-    centroid.z += points[i].z;
-  }
-  centroid = {centroid.x / count, centroid.y / count, centroid.z / count};
+  DzVector centroid;
+  DzAveragePoints(&centroid, count, points);
   const DzVector edge = {points[1].x - points[0].x, points[1].y - points[0].y, points[1].z - points[0].z};
   DzPlaneAxes axes;
   if (!DzPlaneAxesFrom(&axes, &normal, &edge, &centroid)) return 0;

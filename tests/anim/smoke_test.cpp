@@ -9,7 +9,6 @@
 
 #include "anim/anim.h"
 #include "anim/anim_internal.h"
-#include "render/node.h"
 #include "render/render.h"
 
 namespace {

@@ -159,9 +159,9 @@ TEST_F(CaptureTest, SmoothFacesKeepANormalPerVertexReversedWithTheVertices) {
 TEST(Capture, NamesLongerThanTheBufferAreRefused) {
   const std::string longName(256, 'a');
   EXPECT_EQ(DzBeginCaptureSurf(longName.c_str()), 0);
-  EXPECT_EQ(DzGetSwitches()->capture, 0);
+  EXPECT_EQ(DzCaptureIsOn(), 0);
   EXPECT_EQ(DzBeginCaptureSurf(std::string(255, 'a').c_str()), 1);
-  EXPECT_EQ(DzGetSwitches()->captureFormat, DZ_CAPTURE_SURF);
+  EXPECT_EQ(DzGetCapture()->format, DZ_CAPTURE_SURF);
   DzStopCapture();
 }
 

@@ -88,11 +88,11 @@ TEST_F(Draw, ShapesLightExactlyTheirPixels) {
       {"box over the bottom-right corner", [] { DzDrawBox2({300, 200}, {230, 130}, kInk); },
        Rect(230, 130, 240, 140)},
       {"box wholly outside", [] { DzDrawBox2({-10, -10}, {-1, -1}, kInk); }, {}},
-      {"marker 0, a square", [] { DzDrawMarker2({50, 50}, 0, kInk); }, Rect(48, 48, 52, 52)},
-      {"marker 1, a disc of radius 3", [] { DzDrawMarker2({50, 50}, 1, kInk); },
+      {"square marker", [] { DzDrawMarker2({50, 50}, DZ_MARKER_BOX, kInk); }, Rect(48, 48, 52, 52)},
+      {"disc marker of radius 3", [] { DzDrawMarker2({50, 50}, DZ_MARKER_DISC, kInk); },
        // half widths 2, 2, 3, 3, 3, 2, 2 from the disc rule
        RowOrder({Rect(48, 47, 52, 48), Rect(47, 49, 53, 51), Rect(48, 52, 52, 53)})},
-      {"marker 2, a cross", [] { DzDrawMarker2({100, 100}, 2, kInk); }, RowOrder({cross})},
+      {"cross marker", [] { DzDrawMarker2({100, 100}, DZ_MARKER_CROSS, kInk); }, RowOrder({cross})},
       {"marker of unknown kind", [] { DzDrawMarker2({50, 50}, 3, kInk); }, {}},
       {"outline box", [] { DzDrawOutlineBox2({10, 10}, {20, 15}, kInk); },
        RowOrder({Rect(10, 10, 20, 10), Rect(10, 15, 20, 15), Rect(10, 11, 10, 14), Rect(20, 11, 20, 14)})},
@@ -195,9 +195,9 @@ TEST_F(Draw, TextBlocksAreAlignedByCells) {
     int left, top;  // the block's top-left corner
   };
   const Case cases[] = {
-      {"right edge at p, first top above p", 2, 3, 68, 99},
-      {"left edge at p, block ending at p", 1, 4, 100, 52},
-      {"centred both ways", 0, 0, 84, 76},
+      {"right edge at p, first top above p", DZ_ALIGN_RIGHT, DZ_ALIGN_TOP, 68, 99},
+      {"left edge at p, block ending at p", DZ_ALIGN_LEFT, DZ_ALIGN_BOTTOM, 100, 52},
+      {"centred both ways", DZ_ALIGN_CENTRE, DZ_ALIGN_CENTRE, 84, 76},
   };
   for (const Case& c : cases) {
     for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * 2);
@@ -281,51 +281,166 @@ TEST_F(Draw, ClearUnderTwoPolygonsClearsOnlyTheRowsTheyLeave) {
 
 // --- mirrors ---------------------------------------------------------------------------------------------
 // Two recording outputs: the family draws first, then calls the image renderer's entry
-// and then the hard copy's, with the caller's unclipped coordinates; an inactive output
-// and a missing entry are passed over.
+// and then the hard copy's, with the caller's unclipped coordinates; an output that is
+// not installed and a missing entry are passed over.
 std::vector<std::string> gCalls;
-bool gHardCopyOn = true;
 
-int Active() { return 1; }
-int HardCopyActive() { return gHardCopyOn ? 1 : 0; }
-int ImageLine(DzPoint2 a, DzPoint2 b, DzColor) {
-  gCalls.push_back("image line " + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(b.x));
+std::string Text(DzPoint2 p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string Text(int count, const DzPoint2* v) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + Text(v[i]);
+  return text;
+}
+
+// The entries of output 0 (the image renderer) and 1 (the hard copy) record their calls.
+int Record(int output, const std::string& call) {
+  gCalls.push_back(std::string(output == 0 ? "image " : "eps ") + call);
   return 1;
 }
-int EpsLine(DzPoint2 a, DzPoint2, DzColor) {
-  gCalls.push_back("eps line " + std::to_string(a.x));
-  return 1;
+std::string Radii(DzPoint2 centre, int radiusX, int radiusY) {
+  return Text(centre) + " " + std::to_string(radiusX) + " " + std::to_string(radiusY);
 }
-int EpsMarker(DzPoint2, int kind, DzColor) {
-  gCalls.push_back("eps marker " + std::to_string(kind));
-  return 1;
+template <int Output>
+int RecordLine(DzPoint2 a, DzPoint2 b, DzColor) {
+  return Record(Output, "line " + Text(a) + " " + Text(b));
 }
+template <int Output>
+int RecordMarker(DzPoint2 p, int kind, DzColor) {
+  return Record(Output, "marker " + Text(p) + " " + std::to_string(kind));
+}
+template <int Output>
+int RecordDisc(DzPoint2 centre, int radiusX, int radiusY, DzColor) {
+  return Record(Output, "disc " + Radii(centre, radiusX, radiusY));
+}
+template <int Output>
+int RecordEllipse(DzPoint2 centre, int radiusX, int radiusY, DzColor) {
+  return Record(Output, "ellipse " + Radii(centre, radiusX, radiusY));
+}
+template <int Output>
+int RecordPolyline(int count, const DzPoint2* v, DzColor) {
+  return Record(Output, "polyline " + Text(count, v));
+}
+template <int Output>
+int RecordClosedPolyline(int count, const DzPoint2* v, DzColor) {
+  return Record(Output, "closed polyline " + Text(count, v));
+}
+template <int Output>
+int RecordOutlineBox(DzPoint2 a, DzPoint2 b, DzColor) {
+  return Record(Output, "outline box " + Text(a) + " " + Text(b));
+}
+template <int Output>
+int RecordTextBlock(DzPoint2 p, const char* const* lines, int alignH, int alignV, DzColor) {
+  std::string call = "text block " + Text(p) + " " + std::to_string(alignH) + " " + std::to_string(alignV) + ":";
+  for (int i = 0; lines[i]; ++i) call += std::string(" ") + lines[i];
+  return Record(Output, call);
+}
+
+template <int Output>
+DzMirror2 Recorder() {
+  DzMirror2 mirror = {};
+  mirror.line = RecordLine<Output>;
+  mirror.marker = RecordMarker<Output>;
+  mirror.disc = RecordDisc<Output>;
+  mirror.ellipse = RecordEllipse<Output>;
+  mirror.polyline = RecordPolyline<Output>;
+  mirror.closedPolyline = RecordClosedPolyline<Output>;
+  mirror.outlineBox = RecordOutlineBox<Output>;
+  mirror.textBlock = RecordTextBlock<Output>;
+  return mirror;
+}
+// The image renderer's table has no marker, ellipse outline or text, as the real one.
+DzMirror2 ImageRecorder() {
+  DzMirror2 image = Recorder<0>();
+  image.marker = nullptr;
+  image.ellipse = nullptr;
+  image.textBlock = nullptr;
+  return image;
+}
+DzMirror2 EpsRecorder() { return Recorder<1>(); }
 
 TEST_F(Draw, FamilyMirrorsToTheImageRendererThenTheHardCopy) {
-  DzMirror2 image = {};
-  image.active = Active;
-  image.line = ImageLine;
-  DzMirror2 eps = {};
-  eps.active = HardCopyActive;
-  eps.line = EpsLine;
-  eps.marker = EpsMarker;
+  const DzMirror2 image = ImageRecorder(), eps = EpsRecorder();
   DzSetMirror2(DZ_MIRROR_HARDCOPY, &eps);
   DzSetMirror2(DZ_MIRROR_IMAGE, &image);
   gCalls.clear();
 
   DzLine2({-50, 10}, {400, 20}, kInk);  // far outside on both ends: mirrors get it unclipped
   DzMarker2({5, 5}, DZ_MARKER_CROSS, kInk);  // the image renderer has no marker
-  gHardCopyOn = false;
-  DzLine2({1, 1}, {2, 2}, kInk);
-  gHardCopyOn = true;
-  DzSetMirror2(DZ_MIRROR_IMAGE, nullptr);
   DzSetMirror2(DZ_MIRROR_HARDCOPY, nullptr);
+  DzLine2({1, 1}, {2, 2}, kInk);
+  DzSetMirror2(DZ_MIRROR_IMAGE, nullptr);
   DzLine2({3, 3}, {4, 4}, kInk);
 
-  const std::vector<std::string> wanted = {"image line -50,10 400", "eps line -50", "eps marker 2",
-                                           "image line 1,1 2"};
+  const std::vector<std::string> wanted = {"image line -50,10 400,20", "eps line -50,10 400,20", "eps marker 5,5 2",
+                                           "image line 1,1 2,2"};
   EXPECT_EQ(gCalls, wanted);
   EXPECT_FALSE(LitPixels(fb).empty()) << "the frame buffer is drawn as well";
+}
+
+// The rest of the family: each draws its drawing operation's pixels (worked from the
+// rasterisers' rules), then hands the unclipped arguments to the outputs that have the
+// call. Text has no pixels worked by hand: it must stay inside its block's cells.
+TEST_F(Draw, FamilyShapesDrawThenMirrorUnclipped) {
+  const DzMirror2 image = ImageRecorder(), eps = EpsRecorder();
+  DzSetMirror2(DZ_MIRROR_IMAGE, &image);
+  DzSetMirror2(DZ_MIRROR_HARDCOPY, &eps);
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<DzPoint2> want;  // with inside: nothing outside it, and something lit
+    std::vector<std::string> calls;
+    DzPoint2 insideFrom = {0, 0}, insideTo = {-1, -1};
+  };
+  const char* const lines[] = {"HH", "HHHH", nullptr};
+  const DzPoint2 open[] = {{-5, 30}, {10, 30}, {10, 33}};
+  const DzPoint2 closed[] = {{230, 100}, {250, 100}, {230, 110}};
+  const Case cases[] = {
+      // x radius 3, y radius 2: half widths 3 on the centre row, 3 * 2 / 2 = 3 at offset
+      // 1 and 3 * floor(sqrt 3) / 2 = 1 at offset 2
+      {"disc", [] { DzDisc2({60, 40}, 3, 2, kInk); },
+       RowOrder({Rect(59, 38, 61, 38), Rect(57, 39, 63, 41), Rect(59, 42, 61, 42)}),
+       {"image disc 60,40 3 2", "eps disc 60,40 3 2"}},
+      // corners (trunc(cos * 4), trunc(sin * 2)) every 11.25 degrees: (4, 0) (3, 0) (3, 0)
+      // (3, 1) (2, 1) (2, 1) (1, 1) (0, 1) (0, 2), joined and mirrored into four quadrants
+      {"ellipse outline", [] { DzEllipse2({120, 70}, 4, 2, kInk); },
+       RowOrder({{{120, 68}}, Rect(117, 69, 123, 69), {{116, 70}, {117, 70}, {123, 70}, {124, 70}},
+                 Rect(117, 71, 123, 71), {{120, 72}}}),
+       {"eps ellipse 120,70 4 2"}},
+      // the first segment enters at the left edge: (0, 30) to (10, 30)
+      {"polyline", [&] { DzPolyline2(3, open, kInk); }, RowOrder({Rect(0, 30, 10, 30), Rect(10, 31, 10, 33)}),
+       {"image polyline -5,30 10,30 10,33", "eps polyline -5,30 10,30 10,33"}},
+      // the top edge stops at column 240; the slanted edge is clipped to (240, 105) and
+      // steps one row every two columns down to (230, 110); the closing edge is column 230
+      {"closed polyline over the right edge", [&] { DzClosedPolyline2(3, closed, kInk); },
+       RowOrder({Rect(230, 100, 240, 100), Rect(230, 101, 230, 110),
+                 {{239, 105}, {240, 105}, {237, 106}, {238, 106}, {235, 107}, {236, 107}, {233, 108}, {234, 108},
+                  {231, 109}, {232, 109}}}),
+       {"image closed polyline 230,100 250,100 230,110", "eps closed polyline 230,100 250,100 230,110"}},
+      // rows 0 to 140: the bottom edge lies below them and the sides stop at row 140
+      {"outline box over the bottom edge", [] { DzOutlineBox2({200, 130}, {220, 150}, kInk); },
+       RowOrder({Rect(200, 130, 220, 130), Rect(200, 131, 200, 140), Rect(220, 131, 220, 140)}),
+       {"image outline box 200,130 220,150", "eps outline box 200,130 220,150"}},
+      // right-aligned to x = 100 and starting at the top: the block is 32 x 32 from (68, 99)
+      {"text block", [&] { DzTextBlock2({100, 100}, lines, DZ_ALIGN_RIGHT, DZ_ALIGN_TOP, kInk); },
+       {}, {"eps text block 100,100 2 3: HH HHHH"}, {68, 99}, {99, 130}},
+  };
+  for (const Case& c : cases) {
+    for (int y = 0; y < fb->height; ++y) memset(fb->rows[y], 0, size_t(fb->width) * 2);
+    gCalls.clear();
+    c.draw();
+    const std::vector<DzPoint2> lit = LitPixels(fb);
+    if (c.insideTo.x < c.insideFrom.x) {
+      EXPECT_EQ(lit, c.want) << c.name;
+    } else {
+      EXPECT_FALSE(lit.empty()) << c.name;
+      for (DzPoint2 p : lit)
+        EXPECT_TRUE(p.x >= c.insideFrom.x && p.x <= c.insideTo.x && p.y >= c.insideFrom.y && p.y <= c.insideTo.y)
+            << c.name << ": " << p << " outside the block";
+    }
+    EXPECT_EQ(gCalls, c.calls) << c.name;
+  }
+  DzSetMirror2(DZ_MIRROR_IMAGE, nullptr);
+  DzSetMirror2(DZ_MIRROR_HARDCOPY, nullptr);
 }
 
 }  // namespace

@@ -8,11 +8,8 @@
 
 #include <map>
 
-#include "draw2d/draw2d.h"
 #include "dyn_fixtures.h"
-#include "render/node.h"
-#include "render/render.h"
-#include "support/support.h"
+#include "render/pipeline_fixture.h"
 
 namespace {
 
@@ -20,20 +17,12 @@ constexpr int kWidth = 160, kHeight = 120;
 const DzColor kWhite = {255, 255, 255};
 const DzColor kBlack = {0, 0, 0};
 
-alignas(16) unsigned char gWorkArea[1 << 18];
-
-class DynDraw : public testing::Test {
+class DynDraw : public PipelineTest {
  protected:
-  DzFrameBuffer* fb = nullptr;
   ArDynModel model = {-1, 0, nullptr, nullptr};
 
   void SetUp() override {
-    fb = BindHeadless(kWidth, kHeight, 16);
-    DzInitRenderState(gWorkArea, sizeof gWorkArea);
-    DzProjection projection;
-    DzGetDefaultProjection(&projection);
-    DzSetProjection(&projection);
-    DzSetShadMode(0);
+    Start(kWidth, kHeight);
     Look({{0, 0, 0}, {0, 0, 0}});
   }
   void TearDown() override { ArShareFreeDynamodel(&model); }
@@ -46,7 +35,6 @@ class DynDraw : public testing::Test {
 
   void Load(const LineList& lines) { ASSERT_EQ(ArLoadDynModelLines(&model, lines.Get()), 1); }
 
-  bool IsColour(int x, int y, DzColor c) const { return PixelValue(fb, x, y) == ColorValue(fb, c); }
 };
 
 // How many render-list nodes of each type.
@@ -79,7 +67,7 @@ TEST_F(DynDraw, VariantsQueueTheirItems) {
   EXPECT_EQ(QueuedTypes(), (std::map<int, int>{{DZ_NODE_POLYGON, 2}, {DZ_NODE_LINE, 1}}))
       << "the SURF part's one face as a polygon of its own";
   DzFlushRenderList();
-  EXPECT_TRUE(IsColour(70, 70, {0, 255, 0})) << "the red square straight ahead";
+  EXPECT_TRUE(Painted(70, 70, {0, 255, 0})) << "the red square straight ahead";
 }
 
 // The line (0, 0, 0)-(0, 0, 2) with pivot (0, 0, 1) turned heading 90 about the pivot, 10
@@ -117,9 +105,9 @@ TEST_F(DynDraw, ShadowsFallOnTheGround) {
     Look(eye);
     ASSERT_EQ(ArDynSetState(&model, -1, c.state), 1);
     EXPECT_EQ(ArDynDrawShadow(&model, &pose), 0) << c.name;
-    EXPECT_TRUE(IsColour(96, 60, c.at96)) << c.name;
-    EXPECT_TRUE(IsColour(80, 60, kWhite)) << c.name << ": nothing under the eye";
-    EXPECT_TRUE(IsColour(110, 60, kWhite)) << c.name << ": the square at its own height would be here";
+    EXPECT_TRUE(Painted(96, 60, c.at96)) << c.name;
+    EXPECT_TRUE(Painted(80, 60, kWhite)) << c.name << ": nothing under the eye";
+    EXPECT_TRUE(Painted(110, 60, kWhite)) << c.name << ": the square at its own height would be here";
   }
 }
 

@@ -37,7 +37,7 @@ TEST(Export, EpsPageShowsTheFrame) {
   std::string err;
   const std::string eps = dir + "/frame.eps";
   ASSERT_EQ(RunContrail({"--export", eps, "--at", "10"}, &err), 0) << err;
-  const std::string text = ReadText(eps);
+  const std::string text = ReadFile(eps);
   EXPECT_EQ(text.substr(0, 24), "%!PS-Adobe-2.0 EPSF-2.0\n");
   // 800 x 600 on a page 500 points wide.
   EXPECT_NE(text.find("\n%%BoundingBox: 50 215 550 590\n"), std::string::npos);
@@ -50,8 +50,8 @@ TEST(Export, EpsPageShowsTheFrame) {
   const std::string png = dir + "/frame.png";
   const std::string gs = "gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -sDEVICE=png16m -r115.2 -sOutputFile='" + png +
                          "' '" + eps + "' > '" + dir + "/gs.txt' 2>&1";
-  ASSERT_EQ(system(gs.c_str()), 0) << ReadText(dir + "/gs.txt");
-  EXPECT_EQ(ReadText(dir + "/gs.txt"), "");
+  ASSERT_EQ(system(gs.c_str()), 0) << ReadFile(dir + "/gs.txt");
+  EXPECT_EQ(ReadFile(dir + "/gs.txt"), "");
   ASSERT_EQ(RunContrail({"--headless", "--size", "800x600", "--frames", "201", "--every", "200", "--dump", dir + "/fast"},
                         &err),
             0)
@@ -80,12 +80,12 @@ TEST(Export, SceneAndModelOfTheFrameReadBack) {
   EXPECT_EQ(DirEntries(dir), (std::vector<std::string>{"frame.SRF", "frame.wrl"}));
 
   int faceSets = 0, lineSets = 0;
-  const std::string scene = ReadText(dir + "/frame.wrl");
+  const std::string scene = ReadFile(dir + "/frame.wrl");
   EXPECT_EQ(CheckVrml(scene, &faceSets, &lineSets), "");
   EXPECT_GT(faceSets, 100) << "the aircraft and the airfield";
   EXPECT_GE(lineSets, 82) << "the ground grid";
 
-  const std::string model = ReadText(dir + "/frame.SRF");
+  const std::string model = ReadFile(dir + "/frame.SRF");
   DzSurfModel loaded = {};
   ASSERT_EQ(DzLoadSurfFile(&loaded, (dir + "/frame.SRF").c_str()), 1);
   // Every face written is read, and every vertex (the VER lines with coordinates, not

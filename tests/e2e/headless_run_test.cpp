@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,13 +24,6 @@ std::string FreshDir(const std::string& name) {
   std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
   EXPECT_EQ(system(cmd.c_str()), 0);
   return dir;
-}
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 bool Exists(const std::string& path) {
@@ -90,9 +82,9 @@ TEST(HeadlessRun, TwoRunsWriteIdenticalFrames) {
   ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", a}), 1);
   ASSERT_EQ(RunContrail({"--headless", "--data", data, "--frames", "3", "--dump", b}), 1);
   for (const char* name : {"/frame_00001.png", "/frame_00002.png", "/frame_00003.png"}) {
-    std::string first = FileBytes(a + name);
+    std::string first = ReadFile(a + name);
     EXPECT_FALSE(first.empty()) << name;
-    EXPECT_TRUE(first == FileBytes(b + name)) << name << " differs between runs";
+    EXPECT_TRUE(first == ReadFile(b + name)) << name << " differs between runs";
   }
 }
 
@@ -328,7 +320,7 @@ TEST(HeadlessRun, DumpAndRecordTargetsAreTriedBeforeTheFirstFrame) {
     EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
   }
   EXPECT_FALSE(Exists(dir + "/missing"));
-  EXPECT_EQ(FileBytes(dir + "/file"), "x");
+  EXPECT_EQ(ReadFile(dir + "/file"), "x");
 }
 
 // A recording whose file cannot be written (ffmpeg stops taking frames, as on a full disk)

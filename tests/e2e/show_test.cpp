@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,13 +235,6 @@ TEST(Show, AirfieldFromALowCamera) {
   ArShareFreeField(&field);
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Show, ProgramPlaysTheThirteenInOrderAndComesBackToTheStart) {
   if (Sanitized()) GTEST_SKIP() << "a whole cycle of the show is too slow under the sanitizers";
   // Frames of one whole cycle, from the animations themselves.
@@ -266,9 +257,9 @@ TEST(Show, ProgramPlaysTheThirteenInOrderAndComesBackToTheStart) {
   std::string err;
   ASSERT_EQ(RunContrail({"--headless", "--data", CONTRAIL_SHOW_DATA, "--frames", std::to_string(cycle + 1),
                          "--every", std::to_string(cycle), "--dump", out}, &err), 0) << err;
-  std::string firstFrame = FileBytes(out + "/frame_00001.png");
+  std::string firstFrame = ReadFile(out + "/frame_00001.png");
   ASSERT_FALSE(firstFrame.empty());
-  EXPECT_TRUE(firstFrame == FileBytes(out + "/frame_00002.png"))
+  EXPECT_TRUE(firstFrame == ReadFile(out + "/frame_00002.png"))
       << "the frame after the last animation is not the first frame";
 
   // Two runs write the same frames, here every 500th over the first four animations.
@@ -278,9 +269,9 @@ TEST(Show, ProgramPlaysTheThirteenInOrderAndComesBackToTheStart) {
   for (int k = 1; k <= 6; ++k) {
     char frame[32];
     snprintf(frame, sizeof frame, "/frame_%05d.png", k);
-    std::string first = FileBytes(a + frame);
+    std::string first = ReadFile(a + frame);
     EXPECT_FALSE(first.empty()) << frame;
-    EXPECT_TRUE(first == FileBytes(b + frame)) << frame << " differs between runs";
+    EXPECT_TRUE(first == ReadFile(b + frame)) << frame << " differs between runs";
   }
 }
 

@@ -6,21 +6,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/support.h"
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int Big16(const std::string& b, size_t at) { return (uint8_t(b[at]) << 8) | uint8_t(b[at + 1]); }
 
@@ -30,7 +21,7 @@ TEST(Snapshot, WritesTheAskedFormatAndSize) {
   std::string err;
   const std::string tiff = dir + "/still.tiff";
   ASSERT_EQ(RunContrail({"--snapshot", tiff, "--at", "12.5", "--size", "1920x1080"}, &err), 0) << err;
-  const std::string bytes = FileBytes(tiff);
+  const std::string bytes = ReadFile(tiff);
   EXPECT_EQ(bytes.size(), 512u + 1920u * 1080u * 3u);
   ASSERT_GE(bytes.size(), 512u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("MM\0*", 4));
@@ -39,14 +30,14 @@ TEST(Snapshot, WritesTheAskedFormatAndSize) {
   if (system("command -v identify >/dev/null 2>&1") == 0) {
     const std::string cmd = "identify -format '%wx%h' '" + tiff + "' > '" + dir + "/identify.txt'";
     ASSERT_EQ(system(cmd.c_str()), 0);
-    EXPECT_EQ(FileBytes(dir + "/identify.txt"), "1920x1080");
+    EXPECT_EQ(ReadFile(dir + "/identify.txt"), "1920x1080");
   }
 
   ASSERT_EQ(RunContrail({"--snapshot", dir + "/still.bmp", "--at", "3", "--size", "64x48"}, &err), 0) << err;
-  EXPECT_EQ(FileBytes(dir + "/still.bmp").substr(0, 2), "BM");
-  EXPECT_EQ(FileBytes(dir + "/still.bmp").size(), 54u + 64u * 3u * 48u);
+  EXPECT_EQ(ReadFile(dir + "/still.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(ReadFile(dir + "/still.bmp").size(), 54u + 64u * 3u * 48u);
   ASSERT_EQ(RunContrail({"--snapshot", dir + "/still.ppm", "--at", "3", "--size", "64x48"}, &err), 0) << err;
-  EXPECT_EQ(FileBytes(dir + "/still.ppm").substr(0, 13), "P6\n64 48\n255\n");
+  EXPECT_EQ(ReadFile(dir + "/still.ppm").substr(0, 13), "P6\n64 48\n255\n");
   ASSERT_EQ(RunContrail({"--snapshot", dir + "/still.PNG", "--at", "3", "--size=64x48"}, &err), 0) << err;
   Image png;
   ASSERT_TRUE(ReadPng(dir + "/still.PNG", &png));

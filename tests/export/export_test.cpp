@@ -41,9 +41,9 @@ TEST_F(ExportTest, QuadWithoutNormalAsVrml) {
   const DzVector a = {0, 0, 10}, b = {0, 2, 10};
   DzCaptureLine(&a, &b, kGreen);
   EXPECT_EQ(DzWriteSurf(), 0);  // the other format: nothing happens
-  EXPECT_EQ(DzGetSwitches()->capture, 1);
+  EXPECT_EQ(DzCaptureIsOn(), 1);
   ASSERT_EQ(DzWriteVrml(), 1);
-  EXPECT_EQ(DzGetSwitches()->capture, 0);
+  EXPECT_EQ(DzCaptureIsOn(), 0);
   EXPECT_EQ(DzGetCapture()->vertexCount, 0);
   const std::string face =
       "Separator {\n"
@@ -52,7 +52,7 @@ TEST_F(ExportTest, QuadWithoutNormalAsVrml) {
       "Material { diffuseColor 0.00 1.00 0.00 }\n"
       "IndexedFaceSet {\n"
       "coordIndex [\n";
-  EXPECT_EQ(ReadText(path),
+  EXPECT_EQ(ReadFile(path),
             "#VRML V1.0 ascii\n"
             "Separator {\n"
             "ShapeHints {\n"
@@ -81,7 +81,7 @@ TEST_F(ExportTest, QuadWithItsNormalAsSurf) {
   const DzVector towards = {0, 0, -1};
   DzCapturePolygonFacing(4, kQuad, &towards, kGreen);
   ASSERT_EQ(DzWriteSurf(), 1);
-  const std::string text = ReadText(path);
+  const std::string text = ReadFile(path);
   EXPECT_EQ(text.substr(0, 5), "SURF\n");
   EXPECT_NE(text.find("VER 0.000 0.000 10.000\n"), std::string::npos) << text;
   EXPECT_NE(text.find("FAC\nCOL 31744\nNOR 0.500 0.500 10.000 0.000 0.000 -1.000\nVER "), std::string::npos) << text;
@@ -92,12 +92,12 @@ TEST_F(ExportTest, EmptyCapturesAndIndexLinesOfEight) {
   const std::string wrl = Path(".wrl"), srf = Path(".srf");
   ASSERT_EQ(DzBeginCaptureVrml(wrl.c_str()), 1);
   ASSERT_EQ(DzWriteVrml(), 1);
-  EXPECT_EQ(ReadText(wrl),
+  EXPECT_EQ(ReadFile(wrl),
             "#VRML V1.0 ascii\nSeparator {\nShapeHints {\nvertexOrdering UNKNOWN_ORDERING faceType "
             "UNKNOWN_FACE_TYPE\n}\n}\n");
   ASSERT_EQ(DzBeginCaptureSurf(srf.c_str()), 1);
   ASSERT_EQ(DzWriteSurf(), 1);
-  EXPECT_EQ(ReadText(srf), "SURF\nEND\n");
+  EXPECT_EQ(ReadFile(srf), "SURF\nEND\n");
   DzSurfModel empty = {};
   ASSERT_EQ(DzLoadSurfFile(&empty, srf.c_str()), 1);
   EXPECT_EQ(empty.faceCount, 0);
@@ -110,7 +110,7 @@ TEST_F(ExportTest, EmptyCapturesAndIndexLinesOfEight) {
   const DzVector towards = {0, 0, -1};
   DzCapturePolygonFacing(10, ring, &towards, kGreen);
   ASSERT_EQ(DzWriteSurf(), 1);
-  const std::string text = ReadText(srf);
+  const std::string text = ReadFile(srf);
   const bool given = text.find("VER 0 1 2 3 4 5 6 7\nVER 8 9\n") != std::string::npos;
   const bool reversed = text.find("VER 9 8 7 6 5 4 3 2\nVER 1 0\n") != std::string::npos;
   EXPECT_TRUE(given || reversed) << text;
@@ -120,7 +120,7 @@ TEST_F(ExportTest, UnwritableFileSwitchesOffAndKeepsTheLists) {
   ASSERT_EQ(DzBeginCaptureVrml("/nonexistent-folder/scene.wrl"), 1);
   DzCapturePolygon(4, kQuad, kGreen);
   EXPECT_EQ(DzWriteVrml(), 0);
-  EXPECT_EQ(DzGetSwitches()->capture, 0);
+  EXPECT_EQ(DzCaptureIsOn(), 0);
   EXPECT_EQ(DzGetCapture()->vertexCount, 4);
   EXPECT_EQ(DzWriteVrml(), 0);  // off now
 }
@@ -179,7 +179,7 @@ TEST_F(ExportTest, FrameCapturedAsVrmlReadsBack) {
   DzPolygon3Smooth(3, smooth, normals, kGreen);
   ASSERT_EQ(DzWriteVrml(), 1);
   int faceSets = 0, lineSets = 0;
-  EXPECT_EQ(CheckVrml(ReadText(path), &faceSets, &lineSets), "");
+  EXPECT_EQ(CheckVrml(ReadFile(path), &faceSets, &lineSets), "");
   EXPECT_EQ(faceSets, 6 + 2);   // the cube's faces (one-sided) and the smooth triangle's two
   EXPECT_EQ(lineSets, 41 + 41);  // the ground grid
   DzFreeSurf(&cube);

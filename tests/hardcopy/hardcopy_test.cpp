@@ -47,7 +47,7 @@ class HardCopyTest : public PipelineTest {
   void TearDown() override { DzEpsEnd(); }
   std::string Finish() {
     EXPECT_EQ(DzEpsEnd(), 1);
-    return ReadText(path_);
+    return ReadFile(path_);
   }
   std::string path_;
 };

@@ -13,6 +13,7 @@
 
 #include "image/image.h"
 #include "render/pipeline_fixture.h"
+#include "render/upcalls.h"
 
 inline std::ostream& operator<<(std::ostream& out, const DzColor& c) {
   return out << "(g " << c.green << ", r " << c.red << ", b " << c.blue << ")";
@@ -104,7 +105,7 @@ TEST_F(ImageRenderer, FlatPolygonCoverageAndDepth) {
 // times 255 is just above 1). Light behind the square: the ambient term only.
 TEST_F(ImageRenderer, PerPixelLightingAtTheCentre) {
   DzImageSetShading(0.25f, 0.5f, 0.0f, 60.0f);
-  DzGetSwitches()->depthTest = 1;
+  DzImageSetDepthTest(DZ_DEPTH_TEST_ON);
   const auto square = Square(50, 100);
   const struct {
     const char* name;
@@ -243,10 +244,7 @@ class ImageMode : public PipelineTest {
     Start(640, 480);
     DzImageInit();
   }
-  void TearDown() override {
-    DzGetSwitches()->imageRender = 1;  // whatever happened, free the buffer
-    DzImageEnd();
-  }
+  void TearDown() override { DzImageEnd(); }
   static DzColor At(int x, int y) { return DzImageGetBuffer()->rows[y].colours[x]; }
 };
 
@@ -302,7 +300,7 @@ TEST_F(ImageMode, CrossingTrianglesShareThePixelsByDepth) {
 TEST_F(ImageMode, TwoDimensionalMirrorAndFile) {
   const std::string path = testing::TempDir() + "mirror.ppm";
   ASSERT_EQ(DzImageBegin(path.c_str(), DZ_IMAGE_PPM, 320, 240), 1);
-  EXPECT_EQ(DzGetSwitches()->imageRender, 1);
+  EXPECT_NE(DzImageHooksOn(), nullptr);
   DzBox2({100, 100}, {199, 149}, {0, 0, 255});  // blue, image cells (50, 50)..(99, 74)
   EXPECT_EQ(At(50, 50), (DzColor{0, 0, 255}));
   EXPECT_EQ(At(99, 74), (DzColor{0, 0, 255}));
@@ -311,7 +309,7 @@ TEST_F(ImageMode, TwoDimensionalMirrorAndFile) {
   EXPECT_EQ(At(0, 0), (DzColor{255, 0, 0}));
   EXPECT_EQ(At(319, 0), (DzColor{255, 0, 0}));
   ASSERT_EQ(DzImageEnd(), 1);
-  EXPECT_EQ(DzGetSwitches()->imageRender, 0);
+  EXPECT_EQ(DzImageHooksOn(), nullptr);
   EXPECT_EQ(DzImageGetBuffer(), nullptr);
   FILE* f = fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -326,13 +324,13 @@ TEST_F(ImageMode, TwoDimensionalMirrorAndFile) {
   ASSERT_EQ(DzImageBegin(path.c_str(), DZ_IMAGE_PPM, 8, 8), 1);
   remove(path.c_str());
   DzImageInit();
-  EXPECT_EQ(DzGetSwitches()->imageRender, 0);
+  EXPECT_EQ(DzImageHooksOn(), nullptr);
   EXPECT_EQ(DzImageGetBuffer(), nullptr);
   EXPECT_EQ(fopen(path.c_str(), "rb"), nullptr);
 
   const std::string tooLong(300, 'x');
   EXPECT_EQ(DzImageBegin(tooLong.c_str(), DZ_IMAGE_PPM, 10, 10), 0);
-  EXPECT_EQ(DzGetSwitches()->imageRender, 0);
+  EXPECT_EQ(DzImageHooksOn(), nullptr);
 }
 
 // The backdrop's ground and sky polygons land in the image scaled to it: level eye, the

@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "imagefile/imagefile.h"
+#include "support/support.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
-Bytes ReadFile(const std::string& path) {
-  Bytes out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
-  int c;
-  while ((c = fgetc(f)) != EOF) out.push_back(static_cast<unsigned char>(c));
-  fclose(f);
-  return out;
+Bytes FileBytes(const std::string& path) {
+  const std::string file = ReadFile(path);
+  return Bytes(file.begin(), file.end());
 }
 
 std::string Hex(const Bytes& b) {
@@ -61,12 +57,12 @@ TEST(ImageFile, PpmBytes) {
   Bytes want = {'P', '6', '\n', '3', ' ', '2', '\n', '2', '5', '5', '\n'};
   Bytes pixels = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x10, 0x20, 0x30};
   want.insert(want.end(), pixels.begin(), pixels.end());
-  EXPECT_EQ(Hex(ReadFile(Path("three.ppm"))), Hex(want));
+  EXPECT_EQ(Hex(FileBytes(Path("three.ppm"))), Hex(want));
 
   // The 2 x 1 red-and-green image of the format's description.
   TestImage two(2, 1, {{0, 255, 0}, {255, 0, 0}});
   ASSERT_EQ(DzWritePpmImage(Path("two.ppm").c_str(), &two.buffer), 1);
-  EXPECT_EQ(Hex(ReadFile(Path("two.ppm"))), Hex({'P', '6', '\n', '2', ' ', '1', '\n', '2', '5', '5', '\n', 0xFF, 0, 0, 0, 0xFF, 0}));
+  EXPECT_EQ(Hex(FileBytes(Path("two.ppm"))), Hex({'P', '6', '\n', '2', ' ', '1', '\n', '2', '5', '5', '\n', 0xFF, 0, 0, 0, 0xFF, 0}));
 }
 
 TEST(ImageFile, BmpBytesBottomUpWithPadding) {
@@ -78,7 +74,7 @@ TEST(ImageFile, BmpBytesBottomUpWithPadding) {
   Bytes pixels = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0x30, 0x20, 0x10, 0, 0, 0,   // row 1 first, blue green red
                   0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0};
   want.insert(want.end(), pixels.begin(), pixels.end());
-  EXPECT_EQ(Hex(ReadFile(Path("three.bmp"))), Hex(want));
+  EXPECT_EQ(Hex(FileBytes(Path("three.bmp"))), Hex(want));
 
   const struct {
     int width, height;
@@ -87,7 +83,7 @@ TEST(ImageFile, BmpBytesBottomUpWithPadding) {
   for (const auto& s : sizes) {
     TestImage plain(s.width, s.height, {});
     ASSERT_EQ(DzWriteBmpImage(Path("size.bmp").c_str(), &plain.buffer), 1);
-    const Bytes bytes = ReadFile(Path("size.bmp"));
+    const Bytes bytes = FileBytes(Path("size.bmp"));
     EXPECT_EQ(bytes.size(), s.size) << s.width << " x " << s.height;
     ASSERT_GE(bytes.size(), 6u);
     EXPECT_EQ(bytes[2] | bytes[3] << 8 | bytes[4] << 16 | bytes[5] << 24, int(s.size)) << "size field";
@@ -128,11 +124,11 @@ TEST(ImageFile, TiffBytes) {
   ASSERT_EQ(want.size(), 512u);
   Bytes pixels = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x10, 0x20, 0x30};
   want.insert(want.end(), pixels.begin(), pixels.end());
-  EXPECT_EQ(Hex(ReadFile(Path("three.tif"))), Hex(want));
+  EXPECT_EQ(Hex(FileBytes(Path("three.tif"))), Hex(want));
 
   TestImage vga(640, 480, {});
   ASSERT_EQ(DzWriteTiffImage(Path("vga.tif").c_str(), &vga.buffer), 1);
-  EXPECT_EQ(ReadFile(Path("vga.tif")).size(), 922112u);
+  EXPECT_EQ(FileBytes(Path("vga.tif")).size(), 922112u);
 }
 
 TEST(ImageFile, UnwritableNamesFail) {
@@ -148,7 +144,7 @@ TEST(ImageFile, UnwritableNamesFail) {
   EXPECT_EQ(DzPpmClose(), 0);
   // A TIFF side of more than 65535 cannot be stored.
   EXPECT_EQ(DzTiffOpen(Path("wide.tif").c_str(), 70000, 1), 0);
-  EXPECT_TRUE(ReadFile(Path("wide.tif")).empty());
+  EXPECT_TRUE(FileBytes(Path("wide.tif")).empty());
 }
 
 TEST(ImageFile, ByteHelpers) {

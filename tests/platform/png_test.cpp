@@ -9,21 +9,12 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "support/support.h"
 
 namespace {
 
 uint32_t Big32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-std::vector<unsigned char> ReadAll(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  int c;
-  while ((c = fgetc(file)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-  fclose(file);
-  return bytes;
 }
 
 TEST(PngWriter, WritesAFileThatReadsBackPixelForPixel) {
@@ -34,7 +25,8 @@ TEST(PngWriter, WritesAFileThatReadsBackPixelForPixel) {
   };
   std::string path = testing::TempDir() + "/contrail_png_test.png";
   ASSERT_EQ(PfWritePng(path.c_str(), rgb, 3, 2), 1);
-  std::vector<unsigned char> file = ReadAll(path);
+  const std::string bytes = ReadFile(path);
+  const std::vector<unsigned char> file(bytes.begin(), bytes.end());
   ASSERT_GT(file.size(), 8u);
   const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   ASSERT_EQ(memcmp(file.data(), signature, 8), 0);

@@ -2,6 +2,8 @@
 // polygons, shadows, and the sky/ground backdrop; ends with a picture of a whole frame
 // written as PNG for a person to look at.
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "pipeline_fixture.h"
@@ -161,12 +163,12 @@ TEST_F(FlushTest, OnlyShadedPolygonsAreLit) {
   const DzColor base = {100, 100, 100};
   const DzVector flat[4] = {{-4, -1, 10}, {-2, -1, 10}, {-2, 1, 10}, {-4, 1, 10}};
   const DzVector lit[4] = {{-1, -1, 10}, {1, -1, 10}, {1, 1, 10}, {-1, 1, 10}};
-  DzSetShadMode(0);
+  DzSetShadMode(DZ_SHADE_FLAT);
   ASSERT_EQ(0, DzPolygon3(4, flat, base));
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
   ASSERT_EQ(0, DzPolygon3(4, lit, base));
   DzFlushRenderList();
-  DzSetShadMode(0);
+  DzSetShadMode(DZ_SHADE_FLAT);
   // centre (160, 120); the flat square spans columns 70 to 115
   EXPECT_TRUE(Painted(103, 120, base));
   EXPECT_TRUE(Painted(160, 120, {255, 255, 255}));
@@ -226,18 +228,140 @@ TEST_F(FlushTest, ShadowLineLiesOnTheGround) {
   EXPECT_TRUE(Black(160, 129)) << "drawn at the segment's own height";
 }
 
+// The pixels of a rectangle, both corners included, row by row.
+std::vector<std::pair<int, int>> Cells(int x0, int y0, int x1, int y1) {
+  std::vector<std::pair<int, int>> cells;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) cells.push_back({x, y});
+  return cells;
+}
+
+// The eye at the origin; centre (160, 120), magnification 226.274, so (x, y, z) lands on
+// (160 + trunc(x / z * 226.274), 120 - trunc(y / z * 226.274)). The view reaches 0.7071
+// of the depth to either side.
+TEST_F(FlushTest, ImmediatePointsAndMarkersLandWhereTheyProject) {
+  const DzColor white = {255, 255, 255};
+  std::vector<std::pair<int, int>> cross;  // the diagonals through (115, 142)
+  for (int k = 0; k <= 8; ++k) {
+    cross.push_back({111 + k, 138 + k});
+    if (k != 4) cross.push_back({119 - k, 138 + k});
+  }
+  std::sort(cross.begin(), cross.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<std::pair<int, int>> want;
+  };
+  const Case cases[] = {
+      // (160 + trunc(45.25), 120 - trunc(22.63)): a 2 x 2 dot from (205, 98)
+      {"point", [&] {
+         const DzVector p = {2, 1, 10};
+         DzPoint3Now(&p, white);
+       },
+       Cells(205, 98, 206, 99)},
+      {"point wholly right of the view", [&] {
+         const DzVector p = {10, 0, 10};
+         DzPoint3Now(&p, white);
+       },
+       {}},
+      {"point closer than the near plane", [&] {
+         const DzVector p = {0, 0, 1};
+         DzPoint3Now(&p, white);
+       },
+       {}},
+      // depth 128 for every point: (160 + trunc(113.14), 120 - trunc(-56.57)), truncated
+      // toward zero on both sides
+      {"point in orthographic mode", [&] {
+         const DzVector p = {64, -32, 500};
+         DzSetProjectionMode(DZ_PROJ_ORTHO);
+         DzPoint3Now(&p, white);
+         DzSetProjectionMode(DZ_PROJ_PERSPECTIVE);
+       },
+       Cells(273, 176, 274, 177)},
+      {"square marker", [&] {
+         const DzVector p = {2, 1, 10};
+         DzMarker3Now(&p, white, DZ_MARKER_BOX);
+       },
+       Cells(203, 96, 207, 100)},
+      // (160 + trunc(-45.25), 120 - trunc(-22.63)) = (115, 142), diagonals 4 each way
+      {"cross marker", [&] {
+         const DzVector p = {-2, -1, 10};
+         DzMarker3Now(&p, white, DZ_MARKER_CROSS);
+       },
+       cross},
+      {"marker closer than the near plane", [&] {
+         const DzVector p = {0, 0, 2};
+         DzMarker3Now(&p, white, DZ_MARKER_BOX);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    DzClearFrame();
+    c.draw();
+    EXPECT_EQ(NonBlack(), c.want) << c.name;
+  }
+}
+
+// The shadow frame's y = 0 plane receives the shadows, along the frame's own y axis.
+TEST_F(FlushTest, ShadowsFallOnTheShadowFrame) {
+  const DzColor dark = {40, 40, 40};
+  struct Case {
+    const char* name;
+    DzPosAtt eye, shadowFrame;
+    std::function<void()> draw;
+    std::vector<std::pair<int, int>> want;  // all the pixels; empty: see probes
+    std::vector<std::pair<int, int>> painted, black;
+  };
+  const Case cases[] = {
+      // the plane is world y = 2, 8 below the eye: row 120 + trunc(36.2) at depth 50,
+      // columns 160 -+ trunc(22.6)
+      {"line onto a raised frame", {{0, 10, 0}, {0, 0, 0}}, {{0, 2, 0}, {0, 0, 0}}, [&] {
+         const DzVector a = {-5, 5, 50}, b = {5, 5, 50};
+         DzShadowLine3(&a, &b, dark);
+       },
+       Cells(138, 156, 182, 156), {}, {}},
+      // banked a quarter turn, the frame's y = 0 plane is the world's x = 0 plane: a
+      // segment at x = 3 (column 193) falls onto column 160, rows 120 -+ trunc(11.3)
+      {"line onto a banked frame", {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0x4000}}, [&] {
+         const DzVector a = {3, 1, 20}, b = {3, -1, 20};
+         DzShadowLine3(&a, &b, dark);
+       },
+       Cells(160, 109, 160, 131), {}, {}},
+      // a 10 x 10 square at height 5 onto the raised frame: its near edge (depth 45) on row
+      // 120 + trunc(40.2) = 160, its far edge (depth 55) on row 120 + trunc(32.9) = 152
+      {"polygon onto a raised frame", {{0, 10, 0}, {0, 0, 0}}, {{0, 2, 0}, {0, 0, 0}}, [&] {
+         const DzVector square[4] = {{-5, 5, 45}, {5, 5, 45}, {5, 5, 55}, {-5, 5, 55}};
+         EXPECT_EQ(0, DzShadowPolygon3(4, square, dark));
+       },
+       {}, {{160, 153}, {160, 159}, {142, 156}, {178, 156}}, {{160, 150}, {160, 162}, {130, 156}, {190, 156}}},
+  };
+  for (const Case& c : cases) {
+    SetEye(c.eye);
+    DzSetShadowFrame(&c.shadowFrame);
+    DzClearFrame();
+    c.draw();
+    if (!c.want.empty()) {
+      EXPECT_EQ(NonBlack(), c.want) << c.name;
+    }
+    for (auto [x, y] : c.painted) EXPECT_TRUE(Painted(x, y, dark)) << c.name << ": (" << x << ", " << y << ")";
+    for (auto [x, y] : c.black) EXPECT_TRUE(Black(x, y)) << c.name << ": (" << x << ", " << y << ")";
+  }
+  const DzPosAtt ground = {{0, 0, 0}, {0, 0, 0}};
+  DzSetShadowFrame(&ground);
+}
+
 // A frame a person can check: backdrop, a flat runway, a shaded two-sided box, a
 // one-sided pyramid, lines, spheres, the three markers and text.
 TEST_F(FlushTest, PictureOfAFrame) {
   SetEye({{0, 3, -2}, {0, -0x200, 0}});
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
   DzDrawBackdrop(kGround, kSky);
 
   const DzColor grey = {110, 110, 110};
   const DzVector runway[4] = {{-3, 0, 8}, {3, 0, 8}, {3, 0, 80}, {-3, 0, 80}};
-  DzSetShadMode(0);
+  DzSetShadMode(DZ_SHADE_FLAT);
   EXPECT_EQ(0, DzPolygon3(4, runway, grey));
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
 
   // a 2 x 2 x 2 box at (4, 1, 16), every face two-sided
   const DzColor red = {40, 220, 40};
@@ -282,10 +406,10 @@ TEST_F(FlushTest, PictureOfAFrame) {
     EXPECT_EQ(0, DzMarker3(&at, white, kind));
   }
   const DzVector label = {0, 7, 25};
-  EXPECT_EQ(0, DzText3(&label, "CONTRAIL", white, 0, 0));
+  EXPECT_EQ(0, DzText3(&label, "CONTRAIL", white, DZ_ALIGN_CENTRE, DZ_ALIGN_CENTRE));
 
   DzFlushRenderList();
-  DzSetShadMode(0);
+  DzSetShadMode(DZ_SHADE_FLAT);
   SaveFramePng(fb_, "render_pipeline_frame");
 
   EXPECT_TRUE(Painted(2, 2, kSky));

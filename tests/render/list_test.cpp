@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pipeline_fixture.h"
+#include "render/upcalls.h"
 
 namespace {
 
@@ -63,9 +64,14 @@ TEST_F(ListTest, NodesCarryTheirEyeSpaceData) {
   EXPECT_FLOAT_EQ(11.0f, line->points[1].z);
 }
 
+// A capture that keeps nothing: while it is installed the capture is on.
+int KeepNoPolygon(int, const DzVector*, DzColor) { return 1; }
+int KeepNoFacingPolygon(int, const DzVector*, const DzVector*, DzColor) { return 1; }
+const DzCaptureHooks kCaptureKeepingNothing = {nullptr, KeepNoPolygon, KeepNoFacingPolygon, nullptr, nullptr};
+
 struct FacingCase {
   const char* name;
-  int orthographic;
+  int projectionMode;
   int capture;
   DzVector centre;
   DzVector normal;
@@ -74,18 +80,18 @@ struct FacingCase {
 
 TEST_F(ListTest, OneSidedPolygonsFacingAwayAreDropped) {
   const FacingCase cases[] = {
-      {"facing the eye", 0, 0, {0, 0, 10}, {0, 0, -1}, true},
-      {"facing away", 0, 0, {0, 0, 10}, {0, 0, 1}, false},
+      {"facing the eye", DZ_PROJ_PERSPECTIVE, 0, {0, 0, 10}, {0, 0, -1}, true},
+      {"facing away", DZ_PROJ_PERSPECTIVE, 0, {0, 0, 10}, {0, 0, 1}, false},
       // normal . centre = -5 + 1 < 0: seen from the eye it faces us
-      {"off axis, facing the eye in perspective", 0, 0, {5, 0, 10}, {-1, 0, 0.1f}, true},
+      {"off axis, facing the eye in perspective", DZ_PROJ_PERSPECTIVE, 0, {5, 0, 10}, {-1, 0, 0.1f}, true},
       // in orthographic mode only the normal's z counts
-      {"off axis, facing away in orthographic mode", 1, 0, {5, 0, 10}, {-1, 0, 0.1f}, false},
-      {"facing away, kept in capture mode", 0, 1, {0, 0, 10}, {0, 0, 1}, true},
+      {"off axis, facing away in orthographic mode", DZ_PROJ_ORTHO, 0, {5, 0, 10}, {-1, 0, 0.1f}, false},
+      {"facing away, kept in capture mode", DZ_PROJ_PERSPECTIVE, 1, {0, 0, 10}, {0, 0, 1}, true},
   };
   for (const FacingCase& c : cases) {
     SetEye({{0, 0, 0}, {0, 0, 0}});
-    DzSetProjectionMode(c.orthographic);
-    DzGetSwitches()->capture = c.capture;
+    DzSetProjectionMode(c.projectionMode);
+    DzSetCaptureHooks(c.capture ? &kCaptureKeepingNothing : nullptr);
     const DzVector& m = c.centre;
     const DzVector square[4] = {
         {m.x - 1, m.y - 1, m.z}, {m.x + 1, m.y - 1, m.z}, {m.x + 1, m.y + 1, m.z}, {m.x - 1, m.y + 1, m.z}};
@@ -104,8 +110,8 @@ TEST_F(ListTest, OneSidedPolygonsFacingAwayAreDropped) {
       EXPECT_FLOAT_EQ(c.centre.z, node->depth) << c.name;
     }
   }
-  DzGetSwitches()->capture = 0;
-  DzSetProjectionMode(0);
+  DzSetCaptureHooks(nullptr);
+  DzSetProjectionMode(DZ_PROJ_PERSPECTIVE);
 }
 
 struct WindingCase {
@@ -119,11 +125,11 @@ struct WindingCase {
 TEST_F(ListTest, ShadedTwoSidedPolygonsGetANormalFacingTheEye) {
   const WindingCase cases[] = {
       // (1, 0, 0) x (-1, 1, 0) = (0, 0, 1) points away from the eye: negated
-      {"counter-clockwise, flipped", 1, {{0, 0, 10}, {1, 0, 10}, {0, 1, 10}}, 1, {0, 0, -1}},
-      {"clockwise, kept", 1, {{0, 0, 10}, {0, 1, 10}, {1, 0, 10}}, 1, {0, 0, -1}},
-      {"flat shading stores no normal", 0, {{0, 0, 10}, {1, 0, 10}, {0, 1, 10}}, 0, {0, 0, 0}},
+      {"counter-clockwise, flipped", DZ_SHADE_LIT, {{0, 0, 10}, {1, 0, 10}, {0, 1, 10}}, 1, {0, 0, -1}},
+      {"clockwise, kept", DZ_SHADE_LIT, {{0, 0, 10}, {0, 1, 10}, {1, 0, 10}}, 1, {0, 0, -1}},
+      {"flat shading stores no normal", DZ_SHADE_FLAT, {{0, 0, 10}, {1, 0, 10}, {0, 1, 10}}, 0, {0, 0, 0}},
       // two coincident corners: no usable corner, so the zero normal (ambient only)
-      {"degenerate", 1, {{0, 0, 10}, {0, 0, 10}, {0, 0, 10}}, 1, {0, 0, 0}},
+      {"degenerate", DZ_SHADE_LIT, {{0, 0, 10}, {0, 0, 10}, {0, 0, 10}}, 1, {0, 0, 0}},
   };
   for (const WindingCase& c : cases) {
     SetEye({{0, 0, 0}, {0, 0, 0}});
@@ -137,7 +143,7 @@ TEST_F(ListTest, ShadedTwoSidedPolygonsGetANormalFacingTheEye) {
                 polygon->normal.z == c.normal.z)
         << c.name << ": wanted " << c.normal << " got " << polygon->normal;
   }
-  DzSetShadMode(0);
+  DzSetShadMode(DZ_SHADE_FLAT);
 }
 
 TEST_F(ListTest, TextIsCopiedIntoTheFrame) {
@@ -145,7 +151,7 @@ TEST_F(ListTest, TextIsCopiedIntoTheFrame) {
   char second[] = "BE";
   const char* lines[] = {first, second, nullptr};
   const DzVector at = {0, 0, 10};
-  ASSERT_EQ(0, DzText3(&at, lines, {1, 2, 3}, 1, 3));
+  ASSERT_EQ(0, DzText3(&at, lines, {1, 2, 3}, DZ_ALIGN_LEFT, DZ_ALIGN_TOP));
   strcpy(first, "XXXXX");
   const DzNode* node = DzFirstNode();
   ASSERT_NE(nullptr, node);
@@ -154,8 +160,8 @@ TEST_F(ListTest, TextIsCopiedIntoTheFrame) {
   EXPECT_STREQ("ALPHA", text->lines[0]);
   EXPECT_STREQ("BE", text->lines[1]);
   EXPECT_EQ(nullptr, text->lines[2]);
-  EXPECT_EQ(1, text->alignH);
-  EXPECT_EQ(3, text->alignV);
+  EXPECT_EQ(DZ_ALIGN_LEFT, text->alignH);
+  EXPECT_EQ(DZ_ALIGN_TOP, text->alignV);
 }
 
 // A small work area fills up after a dozen squares. Every later primitive is refused,
@@ -192,8 +198,8 @@ TEST_F(ListTest, ExhaustedWorkAreaKeepsWhatWasQueued) {
   EXPECT_EQ(1, DzPoint3(&a, white)) << "point";
   EXPECT_EQ(1, DzLine3(&a, &b, white)) << "line";
   EXPECT_EQ(1, DzSphere3(&a, 1, white)) << "sphere";
-  EXPECT_EQ(1, DzMarker3(&a, white, 0)) << "marker";
-  EXPECT_EQ(1, DzText3(&a, "TEXT", white, 0, 0)) << "text";
+  EXPECT_EQ(1, DzMarker3(&a, white, DZ_MARKER_BOX)) << "marker";
+  EXPECT_EQ(1, DzText3(&a, "TEXT", white, DZ_ALIGN_CENTRE, DZ_ALIGN_CENTRE)) << "text";
   EXPECT_EQ(1, DzPolygon3(3, triangle, white)) << "polygon";
   EXPECT_EQ(1, DzPolygon3Facing(3, triangle, nullptr, &normal, white)) << "facing polygon";
   EXPECT_EQ(1, DzPolygon3Smooth(3, triangle, normals, white)) << "smooth polygon";
@@ -225,7 +231,7 @@ TEST_F(ListTest, DroppedPrimitivesAreCountedUntilTheNextFrame) {
   const DzVector normal = {0, 0, -1};
   const DzVector normals[4] = {normal, normal, normal, normal};
   EXPECT_EQ(1, DzLine3(&a, &b, white));
-  EXPECT_EQ(1, DzText3(&a, "TEXT", white, 0, 0));
+  EXPECT_EQ(1, DzText3(&a, "TEXT", white, DZ_ALIGN_CENTRE, DZ_ALIGN_CENTRE));
   EXPECT_EQ(1, DzPolygon3Smooth(4, square, normals, white));
   EXPECT_EQ(4, DzDroppedPrimitives());
 

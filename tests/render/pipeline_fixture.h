@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "draw2d/draw2d.h"
-#include "render/node.h"
 #include "render/render.h"
 #include "support/support.h"
 
@@ -39,6 +40,15 @@ class PipelineTest : public ::testing::Test {
 
   bool Painted(int x, int y, DzColor color) const { return PixelValue(fb_, x, y) == ColorValue(fb_, color); }
   bool Black(int x, int y) const { return PixelValue(fb_, x, y) == ColorValue(fb_, {0, 0, 0}); }
+  // Every pixel of the frame buffer (also beyond the drawing width) that is not black,
+  // row by row, as (x, y).
+  std::vector<std::pair<int, int>> NonBlack() const {
+    std::vector<std::pair<int, int>> lit;
+    for (int y = 0; y < fb_->height; ++y)
+      for (int x = 0; x < fb_->width; ++x)
+        if (!Black(x, y)) lit.push_back({x, y});
+    return lit;
+  }
 
   DzFrameBuffer* fb_ = nullptr;
   alignas(16) static inline unsigned char area_[256 * 1024];

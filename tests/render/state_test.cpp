@@ -45,12 +45,12 @@ TEST_F(RenderState, IllegalParametersWarnAndKeepTheOldValue) {
   // Each row runs after the previous ones: mode 1, shading 1 and distance 50 are set by
   // the accepted rows and must survive the rejected ones.
   const Case cases[] = {
-      {"projection mode 1", [] { return DzSetProjectionMode(1); }, 1, ""},
+      {"orthographic projection", [] { return DzSetProjectionMode(DZ_PROJ_ORTHO); }, 1, ""},
       {"projection mode 2", [] { return DzSetProjectionMode(2); }, 0,
        "DzSetProjectionMode\n  Warning : Illegal Parameter 2\n"},
       {"projection mode -1", [] { return DzSetProjectionMode(-1); }, 0,
        "DzSetProjectionMode\n  Warning : Illegal Parameter -1\n"},
-      {"shading 1", [] { return DzSetShadMode(1); }, 1, ""},
+      {"lit shading", [] { return DzSetShadMode(DZ_SHADE_LIT); }, 1, ""},
       {"shading 7", [] { return DzSetShadMode(7); }, 0, "DzSetShadMode\n  Warning : Illegal Parameter 7\n"},
       {"ortho 50", [] { return DzSetOrthoDist(50.0f); }, 1, ""},
       {"ortho 0", [] { return DzSetOrthoDist(0.0f); }, 0, "DzSetOrthoDist\n  Warning : Illegal Parameter 0.000000\n"},
@@ -68,13 +68,13 @@ TEST_F(RenderState, IllegalParametersWarnAndKeepTheOldValue) {
     EXPECT_EQ(result, c.wantResult) << c.name;
     EXPECT_EQ(message, c.wantMessage) << c.name;
   }
-  EXPECT_EQ(DzGetProjectionMode(), 1);
-  EXPECT_EQ(DzGetShadMode(), 1);
+  EXPECT_EQ(DzGetProjectionMode(), DZ_PROJ_ORTHO);
+  EXPECT_EQ(DzGetShadMode(), DZ_SHADE_LIT);
   EXPECT_EQ(DzGetOrthoDist(), 50.0f);
 
   DzInitRenderState(gMain, sizeof gMain);
-  EXPECT_EQ(DzGetProjectionMode(), 0);
-  EXPECT_EQ(DzGetShadMode(), 0);
+  EXPECT_EQ(DzGetProjectionMode(), DZ_PROJ_PERSPECTIVE);
+  EXPECT_EQ(DzGetShadMode(), DZ_SHADE_FLAT);
   EXPECT_EQ(DzGetOrthoDist(), 128.0f);
 }
 

@@ -95,7 +95,7 @@ int DividingTest(int* crossesNear, int count, const DzVector* points) {
   for (int i = 0; i < count; ++i) {
     const DzVector& p = points[i];
     float d = p.z > projection->nearZ ? p.z : projection->nearZ;
-    if (DzGetProjectionMode() == 1) d = DzGetOrthoDist();
+    if (DzGetProjectionMode() == DZ_PROJ_ORTHO) d = DzGetOrthoDist();
     const float u = p.x / d, v = p.y / d;
     if (p.z < projection->nearZ)
       *crossesNear = 1;
@@ -128,20 +128,20 @@ TEST_F(VisibleTest, DecidesAsTheDivisionsWouldOnThePlanes) {
   int checked = 0;
   for (int width : widths)
     for (float zoom : zooms)
-      for (int mode : {0, 1}) {
+      for (int mode : {DZ_PROJ_PERSPECTIVE, DZ_PROJ_ORTHO}) {
         DzProjection projection = DefaultProjection(width, width * 3 / 4);
         projection.magX *= zoom;
         projection.magY *= zoom * 1.1f;
         DzSetProjection(&projection);
         ASSERT_EQ(1, DzSetProjectionMode(mode));
-        ASSERT_EQ(1, DzSetOrthoDist(mode == 1 ? 1.0f + float(next(1000)) / 7 : 128.0f));
+        ASSERT_EQ(1, DzSetOrthoDist(mode == DZ_PROJ_ORTHO ? 1.0f + float(next(1000)) / 7 : 128.0f));
         const DzRenderExtents* e = DzGetExtents();
         const float sides[4] = {e->right, -e->left, e->top, -e->bottom};
         for (int i = 0; i < 4000; ++i) {
           DzVector corners[2];
           for (DzVector& p : corners) {
             p.z = next(10) == 0 ? 2.5f - float(next(100)) / 10 : 0.5f + float(next(1000000)) / 100;
-            const float d = mode == 1 ? DzGetOrthoDist() : (p.z > 2.5f ? p.z : 2.5f);
+            const float d = mode == DZ_PROJ_ORTHO ? DzGetOrthoDist() : (p.z > 2.5f ? p.z : 2.5f);
             p.x = nudge(sides[next(2) == 0 ? 0 : 1] * d);
             p.y = nudge(sides[next(2) == 0 ? 2 : 3] * d);
           }
@@ -243,7 +243,7 @@ TEST_F(VisibleTest, SegmentEndingOnTheNearPlaneIsDrawnFlat) {
 }
 
 TEST_F(VisibleTest, OrthographicModeDividesByTheOrthoDistance) {
-  ASSERT_EQ(1, DzSetProjectionMode(1));
+  ASSERT_EQ(1, DzSetProjectionMode(DZ_PROJ_ORTHO));
   // 64 / 128 = 0.5 of the magnification whatever the depth
   const DzVector p = {64, 0, 500};
   DzPoint2 got;

@@ -1,5 +1,5 @@
 // What the tests of written files need: fresh output folders and their listings, the
-// whole file as text, and the VRML 1.0 reader of support.h (tokens split at blanks,
+// whole file, and the VRML 1.0 reader of support.h (tokens split at blanks,
 // commas, braces and brackets, which is all the capture's scenes need).
 #include <dirent.h>
 #include <sys/stat.h>
@@ -55,11 +55,11 @@ std::vector<std::string> DirEntries(const std::string& dir) {
   return names;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string CheckVrml(const std::string& text, int* faceSets, int* lineSets) {

@@ -1,7 +1,6 @@
 // A small PNG reader for tests: 8-bit RGB and RGBA, non-interlaced, all five filters.
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,13 +17,8 @@ static int Paeth(int a, int b, int c) {
 }
 
 bool ReadPng(const std::string& path, Image* image) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::vector<unsigned char> data;
-  unsigned char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-  fclose(f);
+  const std::string file = ReadFile(path);
+  const std::vector<unsigned char> data(file.begin(), file.end());
   static const unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
   if (data.size() < 8 || memcmp(data.data(), kSignature, 8) != 0) return false;
 

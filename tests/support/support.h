@@ -56,8 +56,8 @@ pid_t StartContrail(const std::vector<std::string>& args, int* errFd);
 // point and Normal vector lists, each index list ended by -1. "" when the text is sound,
 // else what is wrong. *faceSets and *lineSets count the shapes.
 std::string CheckVrml(const std::string& text, int* faceSets = nullptr, int* lineSets = nullptr);
-// The whole file as text; "" when it cannot be read.
-std::string ReadText(const std::string& path);
+// The whole file, byte for byte; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 // A new empty folder under the test output directory, its name starting with prefix; ""
 // when it cannot be made.

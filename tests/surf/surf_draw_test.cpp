@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "draw2d/draw2d.h"
-#include "render/node.h"
-#include "render/render.h"
-#include "support/support.h"
+#include "render/pipeline_fixture.h"
 #include "surf/surf.h"
 #include "surf/surf_internal.h"
 
@@ -31,8 +28,6 @@ const DzColor kGreyLitHeadOn = {245, 245, 245};
 const DzColor kGreyLitEdgeOn = {9, 9, 9};
 const DzColor kBlack = {0, 0, 0};
 const DzColor kWhite = {255, 255, 255};
-
-alignas(16) unsigned char gWorkArea[1 << 18];
 
 std::string Str(DzColor c) {
   char text[48];
@@ -52,17 +47,10 @@ struct Model {
   }
 };
 
-class SurfDraw : public testing::Test {
+class SurfDraw : public PipelineTest {
  protected:
-  DzFrameBuffer* fb = nullptr;
-
   void SetUp() override {
-    fb = BindHeadless(kWidth, kHeight, 16);
-    DzInitRenderState(gWorkArea, sizeof gWorkArea);
-    DzProjection projection;
-    DzGetDefaultProjection(&projection);
-    DzSetProjection(&projection);
-    DzSetShadMode(0);
+    Start(kWidth, kHeight);
     Look({{0, 0, 0}, {0, 0, 0}});
   }
 
@@ -80,8 +68,8 @@ class SurfDraw : public testing::Test {
   }
 
   testing::AssertionResult PixelIs(const char* name, int x, int y, DzColor want) {
-    if (PixelValue(fb, x, y) == ColorValue(fb, want)) return testing::AssertionSuccess();
-    Rgb got = PixelRgb(fb, x, y);
+    if (PixelValue(fb_, x, y) == ColorValue(fb_, want)) return testing::AssertionSuccess();
+    Rgb got = PixelRgb(fb_, x, y);
     return testing::AssertionFailure() << name << ": pixel (" << x << ", " << y << ") want " << Str(want)
                                        << ", got r" << got.r << " g" << got.g << " b" << got.b;
   }
@@ -134,10 +122,10 @@ TEST_F(SurfDraw, BackFacesAreCulledOnlyWhenTheirNormalIsGiven) {
     int shading;
     DzColor want;
   } cases[] = {
-      {"given normal towards the eye", "N 0 0 0 0 0 -1", 0, kGrey32},
-      {"given normal away from the eye", "N 0 0 0 0 0 1", 0, kBackground},
-      {"no N line is drawn", "", 0, kGrey32},
-      {"no N line, lit from the turned normal", "", 1, kGreyLitHeadOn},
+      {"given normal towards the eye", "N 0 0 0 0 0 -1", DZ_SHADE_FLAT, kGrey32},
+      {"given normal away from the eye", "N 0 0 0 0 0 1", DZ_SHADE_FLAT, kBackground},
+      {"no N line is drawn", "", DZ_SHADE_FLAT, kGrey32},
+      {"no N line, lit from the turned normal", "", DZ_SHADE_LIT, kGreyLitHeadOn},
   };
   for (const Case& c : cases) {
     std::vector<const char*> lines = {"SURF", "V -1 -1 0|V 1 -1 0|V 1 1 0|V -1 1 0", "F", "C 4228"};
@@ -185,19 +173,19 @@ TEST_F(SurfDraw, FacesWithoutReferencePointsAreFilledInReverseOrder) {
   const char* more = "V 0.866 -1 -0.5|V -0.866 -1 0.5|V -0.866 1 0.5|V 0.866 1 -0.5";
   const char* flat = "V 1.5 -1 0|V -1.5 -1 0|V -1.5 1 0|V 1.5 1 0";
   const char* faces[] = {"V 0 1 2 3", "V 4 5 6 7", "V 8 9 10 11"};
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
   DzColor alone[3];
   for (int f = 0; f < 3; f++) {
     Model model({"SURF", vertices, more, flat, "F", "C 4228", faces[f], "E", "E"});
     ASSERT_EQ(model.loaded, 1);
     Look({{0, 0, 0}, {0, 0, 0}});
     DrawAt(model.model, {0, 0, 10});
-    Rgb rgb = PixelRgb(fb, 80, 60);
+    Rgb rgb = PixelRgb(fb_, 80, 60);
     alone[f] = DzColor{rgb.g, rgb.r, rgb.b};
   }
-  ASSERT_NE(ColorValue(fb, alone[0]), ColorValue(fb, alone[1]));
-  ASSERT_NE(ColorValue(fb, alone[1]), ColorValue(fb, alone[2]));
-  ASSERT_NE(ColorValue(fb, alone[0]), ColorValue(fb, alone[2]));
+  ASSERT_NE(ColorValue(fb_, alone[0]), ColorValue(fb_, alone[1]));
+  ASSERT_NE(ColorValue(fb_, alone[1]), ColorValue(fb_, alone[2]));
+  ASSERT_NE(ColorValue(fb_, alone[0]), ColorValue(fb_, alone[2]));
 
   Model all({"SURF", vertices, more, flat, "F", "C 4228", faces[0], "E", "F", "C 4228", faces[1], "E", "F", "C 4228",
              faces[2], "E", "E"});
@@ -233,11 +221,11 @@ TEST_F(SurfDraw, NearPlanePathAndShadingSwitches) {
     int shading;
     std::vector<Pixel> pixels;
   } cases[] = {
-      {"near, shaded", 0, 1,
+      {"near, shaded", 0, DZ_SHADE_LIT,
        {{80, 100, kGrey32}, {80, 110, kBackground}, {80, 32, kGreyLitHeadOn}, {126, 60, kGrey32}}},
-      {"near, flat", 0, 0, {{80, 100, kGrey32}, {80, 110, kBackground}, {80, 32, kGrey32}, {126, 60, kGrey32}}},
-      {"far, shaded", 10, 1, {{80, 67, kGreyLitEdgeOn}, {80, 50, kGreyLitHeadOn}, {97, 60, kGrey32}}},
-      {"far, flat", 10, 0, {{80, 67, kGrey32}, {80, 50, kGrey32}, {97, 60, kGrey32}}},
+      {"near, flat", 0, DZ_SHADE_FLAT, {{80, 100, kGrey32}, {80, 110, kBackground}, {80, 32, kGrey32}, {126, 60, kGrey32}}},
+      {"far, shaded", 10, DZ_SHADE_LIT, {{80, 67, kGreyLitEdgeOn}, {80, 50, kGreyLitHeadOn}, {97, 60, kGrey32}}},
+      {"far, flat", 10, DZ_SHADE_FLAT, {{80, 67, kGrey32}, {80, 50, kGrey32}, {97, 60, kGrey32}}},
   };
   for (const Case& c : cases) {
     DzSetShadMode(c.shading);

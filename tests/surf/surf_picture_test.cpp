@@ -177,7 +177,7 @@ TEST(SurfPicture, ShadedJetOverTheGroundGrid) {
   DzProjection projection;
   DzGetDefaultProjection(&projection);
   DzSetProjection(&projection);
-  DzSetShadMode(1);
+  DzSetShadMode(DZ_SHADE_LIT);
 
   // The jet flies at 4 m, banked a little and turning; the camera looks at it from ahead,
   // to its left and above.

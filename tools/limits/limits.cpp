@@ -10,7 +10,6 @@
 #include "display/display.h"
 #include "memory/memory.h"
 #include "platform/headless.h"
-#include "render/node.h"
 #include "render/render.h"
 #include "shell/shell.h"
 #include "surf/surf.h"
