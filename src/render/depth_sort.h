@@ -32,7 +32,8 @@ struct DzListLinks {
   static bool GoesBefore(float depth, float at) { return at < depth; }
 };
 
-// An entry of an array sorted by index, -1 for none (a model's faces, surf/).
+// An entry of an array sorted by index, -1 for none (a model's faces, surf/): indices
+// rather than pointers, so the array needs only the 4-byte alignment of work-area memory.
 struct DzSortEntry {
   int before, after;  // tree children: farther or equal depths, drawn before; nearer, after
   int next;           // towards nearer entries
