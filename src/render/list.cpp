@@ -1,8 +1,8 @@
 // The depth-sorted render list: nodes from the work areas, inserted into an unbalanced
 // binary tree keyed on eye-space depth and threaded at the same time into a doubly
 // linked drawing order (farthest first, equal depths in queuing order) by the depth sort,
-// so that the flush needs no sort pass (a long list's last few nodes are inserted when the
-// list is read). Also the work-area allocations that queued nodes refer to.
+// so that the flush needs no sort pass. Also the work-area allocations that queued nodes
+// refer to.
 #include <cstdint>
 
 #include "render/depth_sort.h"
@@ -10,25 +10,11 @@
 
 namespace {
 
-// Greater depths go left and are drawn before the node; smaller or equal ones go right,
-// so equal depths are drawn in queuing order.
-struct NodeLinks {
-  using Handle = DzNode*;
-  static constexpr DzNode* kNone = nullptr;
-  DzNode*& Prev(DzNode* node) const { return node->prev; }
-  DzNode*& Next(DzNode* node) const { return node->next; }
-  DzNode*& Before(DzNode* node) const { return node->left; }
-  DzNode*& After(DzNode* node) const { return node->right; }
-  float Depth(const DzNode* node) const { return node->depth; }
-  static bool GoesBefore(float depth, float at) { return at < depth; }
-};
-
 // --- render list ---------------------------------------------------------------------------------
 // Valid from DzClearRenderList (called by DzInitRenderState and DzSetEye) until the next
-// one; the nodes live in the work areas that DzSetEye resets. Render thread only.
-DzDepthSort<NodeLinks> gList = {nullptr, nullptr, nullptr, nullptr, DZ_SORT_WALK, nullptr, false, {}, 0, 0};
-// Where the sort finds each node's place; its heap memory is kept from frame to frame.
-DzDepthIndex<DzNode*> gIndex;
+// one; the nodes live in the work areas that DzSetEye resets, the sort's index in heap
+// memory kept from frame to frame. Render thread only.
+DzDepthSort<DzListLinks> gList;
 // Work-area requests of queued primitives refused since the list was last emptied.
 int gDropped = 0;
 
@@ -64,15 +50,11 @@ void* DzWorkMarkAllocQueued(DzWorkMark* mark, size_t size) {
 }
 
 void DzClearRenderList() {
-  DzDepthSortClear(&gList, &gIndex);
+  DzDepthSortClear(&gList);
   gDropped = 0;
 }
 
-// The order is complete once the nodes still waiting to be inserted are.
-DzNode* DzFirstNode() {
-  DzDepthSortSettle(&gList, NodeLinks());
-  return gList.first;
-}
+DzNode* DzFirstNode() { return gList.first; }
 
 // A primitive gives up at its first refused request, so each refusal is one primitive
 // (or one line of a text) missing from the frame.
@@ -86,6 +68,6 @@ DzNode* DzNewNode(int type, float depth) {
   node->colour = {0, 0, 0};
   node->depth = depth;
   node->type = type;
-  DzDepthSortAdd(&gList, NodeLinks(), node);
+  DzDepthSortInsert(&gList, DzListLinks(), node);
   return node;
 }

@@ -177,12 +177,10 @@ void DzClearRenderList();
 // Queued primitives dropped because the work areas ran out since the list was last
 // emptied (DzSetEye starts each frame with an empty list).
 int DzDroppedPrimitives();
-// The farthest node; follow next for the drawing order. Null when empty. Inserts first
-// the nodes of a long list that are still waiting (see DzNewNode).
+// The farthest node; follow next for the drawing order. Null when empty.
 DzNode* DzFirstNode();
-// A node of the type inserted at the depth, colour black and payload unset; null when the
-// work areas ran out. In a long list a node waits a few more nodes before it is linked in;
-// read the list through DzFirstNode, which finishes that.
+// A node of the type inserted at the depth and linked into the list, colour black and
+// payload unset; null when the work areas ran out.
 DzNode* DzNewNode(int type, float depth);
 
 // Work-area memory that a queued node is or refers to (the node itself, text copies):

@@ -13,30 +13,11 @@
 
 namespace {
 
-// A face in the per-draw sort. Links are indices (-1 for none) rather than pointers, so
-// the array needs only the 4-byte alignment that work-area memory has.
-struct FaceSortNode {
-  int left, right;  // left: smaller depths, drawn after; right: greater or equal, drawn before
-  int next;         // towards nearer faces
-  int prev;         // towards farther faces
+// A face in the per-draw sort, beside its sort entry of the same index.
+struct FaceData {
   int face;         // index into the model's faces
   DzVector point;   // eye space
   DzVector normal;  // eye space, turned towards the eye for faces seen from behind
-  float depth;      // point.z
-};
-
-// The face sort: nearer faces go left and are drawn after the node, farther or equal
-// ones right and before it, so among equal depths the face inserted later is drawn first.
-struct FaceLinks {
-  using Handle = int;
-  static constexpr int kNone = -1;
-  FaceSortNode* nodes;
-  int& Prev(int n) const { return nodes[n].prev; }
-  int& Next(int n) const { return nodes[n].next; }
-  int& Before(int n) const { return nodes[n].right; }
-  int& After(int n) const { return nodes[n].left; }
-  float Depth(int n) const { return nodes[n].depth; }
-  static bool GoesBefore(float depth, float at) { return !(at > depth); }
 };
 
 // count entries of size bytes from the work areas; null when exhausted or when the
@@ -46,7 +27,7 @@ void* WorkArray(size_t count, size_t size) {
   return DzWorkAlloc(count * size);
 }
 
-DzColor FaceColour(const DzSurfFace& face, const FaceSortNode& node, bool lit) {
+DzColor FaceColour(const DzSurfFace& face, const FaceData& node, bool lit) {
   if (!lit) return face.colour;
   DzColor colour;
   DzShadeColor(&colour, face.colour, &node.point, &node.normal);
@@ -96,24 +77,26 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   const int faceCount = model->faceCount;
   DzWorkMark mark;
   DzVector* eye = static_cast<DzVector*>(DzWorkMarkAlloc(&mark, size_t(vertexCount) * sizeof(DzVector)));
-  const FaceLinks links = {static_cast<FaceSortNode*>(WorkArray(size_t(faceCount), sizeof(FaceSortNode)))};
-  if (!eye || !links.nodes) {
+  // The sort entries and the faces' data in one block: the entries first.
+  void* faceBlock = WorkArray(size_t(faceCount), sizeof(DzSortEntry) + sizeof(FaceData));
+  if (!eye || !faceBlock) {
     DzWorkRelease(mark);
     return;
   }
+  const DzFaceLinks links = {static_cast<DzSortEntry*>(faceBlock)};
+  FaceData* faces = reinterpret_cast<FaceData*>(links.entries + faceCount);
 
   for (int v = 0; v < vertexCount; v++) DzFramePoint(&eye[v], frame, &model->vertices[v].position);
   int largest = 0;
   int sorted = 0;
-  // Models are drawn one at a time on the render thread; the index's heap memory is kept
+  // Models are drawn one at a time on the render thread; the sort's heap memory is kept
   // for the next one.
-  static DzDepthIndex<int> faceIndex;
-  DzDepthSort<FaceLinks> sort;
-  DzDepthSortClear(&sort, &faceIndex);
+  static DzDepthSort<DzFaceLinks> sort;
+  DzDepthSortClear(&sort);
   for (int f = 0; f < faceCount; f++) {
     const DzSurfFace& face = model->faces[f];
     if (face.vertexCount > largest) largest = face.vertexCount;
-    FaceSortNode& node = links.nodes[sorted];
+    FaceData& node = faces[sorted];
     DzFramePoint(&node.point, frame, &face.point);
     DzBodyToWorld(&node.normal, frame, &face.normal);
     float facing = DzDot(&node.normal, &node.point);
@@ -122,7 +105,7 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
       node.normal = DzVector{-node.normal.x, -node.normal.y, -node.normal.z};
     }
     node.face = f;
-    node.depth = node.point.z;
+    links.entries[sorted].depth = node.point.z;
     DzDepthSortInsert(&sort, links, sorted++);
   }
 
@@ -145,8 +128,8 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
 
   if (!crossesNear && !eps) {
     for (int v = 0; v < vertexCount; v++) DzProjectPoint(&screen[v], &eye[v]);
-    for (int n = sort.first; n >= 0; n = links.nodes[n].next) {
-      const FaceSortNode& node = links.nodes[n];
+    for (int n = sort.first; n >= 0; n = links.entries[n].next) {
+      const FaceData& node = faces[n];
       const DzSurfFace& face = model->faces[node.face];
       FillFromProjected(face, screen, polygon, FaceColour(face, node, shading && !face.unshaded));
     }
@@ -164,8 +147,8 @@ void DzDrawSurfEntry(const DzSurfModel* model, const DzFrame* frame, int crosses
   if (!eps)
     for (int v = 0; v < vertexCount; v++)
       if (eye[v].z > nearZ) DzProjectPoint(&screen[v], &eye[v]);
-  for (int n = sort.first; n >= 0; n = links.nodes[n].next) {
-    const FaceSortNode& node = links.nodes[n];
+  for (int n = sort.first; n >= 0; n = links.entries[n].next) {
+    const FaceData& node = faces[n];
     const DzSurfFace& face = model->faces[node.face];
     // On this path only faces with a given normal are lit.
     DzColor colour = FaceColour(face, node, shading && !face.unshaded && face.normalGiven);

@@ -1,41 +1,24 @@
 // The depth sort against the plain reading of the insertion rule: every node descends
 // from the root and is attached where a child is missing, then linked beside its parent
-// in the drawing order. For both rules of equal depths (the render list draws them in
-// queuing order, a model's faces the later first) and for sequences sorted either way,
-// shuffled, tied, interleaved, sorted long enough for an index of several levels to be
-// built when they turn, and holding NaN and infinities, the sort must build the very same
-// tree and list: every child, prev and next link, the root and the first node.
+// in the drawing order. For both kinds of node and their rules of equal depths (the render
+// list draws them in queuing order, a model's faces the later first) and for sequences
+// that the walk, the ends of the order, the index (with several levels, and turned to
+// midway) and descents each place, holding NaN and infinities, the sort must build the
+// very same tree and list: every child, prev and next link, the root and the first node.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "render/depth_sort.h"
 
 namespace {
 
+// A build as indices of the nodes in arrival order, -1 for none.
 struct SortNode {
   int before, after;  // tree children drawn before and after the node
   int prev, next;     // drawing order
-  float depth;
-};
-
-template <bool kTiesFirst>
-struct IndexLinks {
-  using Handle = int;
-  static constexpr int kNone = -1;
-  SortNode* nodes;
-  int& Prev(int n) const { return nodes[n].prev; }
-  int& Next(int n) const { return nodes[n].next; }
-  int& Before(int n) const { return nodes[n].before; }
-  int& After(int n) const { return nodes[n].after; }
-  float Depth(int n) const { return nodes[n].depth; }
-  // as the render list (greater depths before, ties after) and the face sort (ties before)
-  static bool GoesBefore(float depth, float at) { return kTiesFirst ? !(at > depth) : at < depth; }
 };
 
 struct Built {
@@ -44,20 +27,19 @@ struct Built {
 };
 
 // The insertion rule read plainly: one descent from the root per node.
-template <bool kTiesFirst>
+template <typename Links>
 Built Reference(const std::vector<float>& depths) {
   Built b;
-  b.nodes.resize(depths.size());
+  b.nodes.assign(depths.size(), SortNode{-1, -1, -1, -1});
   for (int i = 0; i < int(depths.size()); ++i) {
     SortNode& node = b.nodes[size_t(i)];
-    node = {-1, -1, -1, -1, depths[size_t(i)]};
     if (b.root < 0) {
       b.root = b.first = i;
       continue;
     }
     for (int at = b.root;;) {
       SortNode& parent = b.nodes[size_t(at)];
-      if (IndexLinks<kTiesFirst>::GoesBefore(node.depth, parent.depth)) {
+      if (Links::GoesBefore(depths[size_t(i)], depths[size_t(at)])) {
         if (parent.before >= 0) {
           at = parent.before;
           continue;
@@ -87,22 +69,49 @@ Built Reference(const std::vector<float>& depths) {
   return b;
 }
 
-// The sort under test, finding places through an index (as the render list and the face
-// sort do) or, without one, by descending. mode: how it found the last node's place.
-template <bool kTiesFirst>
-Built Sorted(const std::vector<float>& depths, DzDepthIndex<int>* index, int* mode = nullptr) {
-  Built b;
-  b.nodes.resize(depths.size());
-  IndexLinks<kTiesFirst> links = {b.nodes.data()};
-  DzDepthSort<IndexLinks<kTiesFirst>> sort;
-  DzDepthSortClear(&sort, index);
-  for (int i = 0; i < int(depths.size()); ++i) {
-    b.nodes[size_t(i)] = {7, 7, 7, 7, depths[size_t(i)]};  // stale links, overwritten
-    DzDepthSortInsert(&sort, links, i);
+// The sort's nodes for each kind, with stale links that the sort must overwrite, and the
+// arrival index of a handle.
+struct ListNodes {
+  std::vector<DzNode> nodes;
+  explicit ListNodes(const std::vector<float>& depths) : nodes(depths.size()) {
+    for (size_t i = 0; i < depths.size(); ++i) {
+      DzNode* stale = &nodes[(i + 7) % nodes.size()];
+      nodes[i] = DzNode{stale, stale, stale, stale, {0, 0, 0}, depths[i], 0};
+    }
   }
-  b.root = sort.root;
-  b.first = sort.first;
-  if (mode) *mode = sort.mode;
+  DzListLinks Links() { return {}; }
+  DzNode* Handle(int i) { return &nodes[size_t(i)]; }
+  int Index(const DzNode* node) const { return node ? int(node - nodes.data()) : -1; }
+};
+
+struct FaceNodes {
+  std::vector<DzSortEntry> entries;
+  explicit FaceNodes(const std::vector<float>& depths) : entries(depths.size()) {
+    for (size_t i = 0; i < depths.size(); ++i) entries[i] = {7, 7, 7, 7, depths[i]};
+  }
+  DzFaceLinks Links() { return {entries.data()}; }
+  int Handle(int i) { return i; }
+  int Index(int n) const { return n; }
+};
+
+// The sort under test, one sort for all the sequences of a kind, as the render list's
+// serves every frame: each clear must leave nothing of the sequence before. mode: how it
+// found the last node's place.
+template <typename Nodes, typename Links>
+Built Sorted(DzDepthSort<Links>* sort, const std::vector<float>& depths, int* mode = nullptr) {
+  Nodes nodes(depths);
+  const Links links = nodes.Links();
+  DzDepthSortClear(sort);
+  for (int i = 0; i < int(depths.size()); ++i) DzDepthSortInsert(sort, links, nodes.Handle(i));
+  Built b;
+  for (int i = 0; i < int(depths.size()); ++i) {
+    const auto at = nodes.Handle(i);
+    b.nodes.push_back({nodes.Index(links.Before(at)), nodes.Index(links.After(at)), nodes.Index(links.Prev(at)),
+                       nodes.Index(links.Next(at))});
+  }
+  b.root = nodes.Index(sort->root);
+  b.first = nodes.Index(sort->first);
+  if (mode) *mode = sort->mode;
   return b;
 }
 
@@ -133,6 +142,7 @@ struct Random {
 struct SequenceCase {
   const char* name;
   std::vector<float> depths;
+  int mode;  // how the sort finds the last node's place
 };
 
 std::vector<SequenceCase> Sequences() {
@@ -140,179 +150,80 @@ std::vector<SequenceCase> Sequences() {
   constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   Random random;
   std::vector<SequenceCase> cases;
-  auto add = [&](const char* name, auto depthOf) {
-    std::vector<float> depths(n);
-    for (int i = 0; i < n; ++i) depths[size_t(i)] = depthOf(i);
-    cases.push_back({name, depths});
+  auto addCount = [&](int count, const char* name, int mode, auto depthOf) {
+    std::vector<float> depths(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) depths[size_t(i)] = depthOf(i);
+    cases.push_back({name, depths, mode});
   };
-  add("far first", [](int i) { return float(n - i); });
-  add("near first", [](int i) { return float(i); });
-  add("shuffled", [&](int) { return float(random.Next(100000)) / 7; });
-  add("all equal", [](int) { return 5.0f; });
-  add("few distinct depths", [&](int) { return float(random.Next(4)); });
-  add("far first in pairs of equals", [](int i) { return float((n - i) / 2); });
-  add("two interleaved streams", [](int i) { return i % 2 ? float(i) : float(10 * n - i); });
-  add("a stream at each end", [](int i) { return i % 2 ? float(2 * n + i) : float(n - i); });
-  add("ends and middle in turn", [](int i) { return i % 3 == 0 ? float(3 * n + i) : i % 3 == 1 ? float(-i) : float(n / 2 + (i % 7)); });
-  add("zigzag toward the middle", [](int i) { return i % 2 ? float(i / 2) : float(n - i / 2); });
-  add("runs of 50 rising", [](int i) { return float(i % 50 + (n - i) / 50 * 100); });
-  add("nearly sorted", [&](int i) { return float(n - i) + float(random.Next(3)) * 20.0f; });
-  add("sorted with infinities", [](int i) { return i % 97 == 0 ? (i % 2 ? inf : -inf) : float(n - i); });
-  add("signed zeros", [](int i) { return i % 3 == 0 ? (i % 2 ? 0.0f : -0.0f) : float(n - i); });
-  add("far first, then shuffled", [&](int i) { return i < 2500 ? float(n - i) : float(random.Next(3000)) + 0.5f; });
-  add("far first with infinities, then shuffled", [&](int i) {
+  auto add = [&](const char* name, int mode, auto depthOf) { addCount(n, name, mode, depthOf); };
+  enum { kWalk = DZ_SORT_WALK, kIndexed = DZ_SORT_INDEXED, kDescend = DZ_SORT_DESCEND };
+  // the walk and the ends of the order
+  add("far first", kWalk, [](int i) { return float(n - i); });
+  add("near first", kWalk, [](int i) { return float(i); });
+  add("all equal", kWalk, [](int) { return 5.0f; });
+  add("far first in pairs of equals", kWalk, [](int i) { return float((n - i) / 2); });
+  add("two interleaved streams", kWalk, [](int i) { return i % 2 ? float(i) : float(10 * n - i); });
+  add("a stream at each end", kWalk, [](int i) { return i % 2 ? float(2 * n + i) : float(n - i); });
+  add("zigzag toward the middle", kWalk, [](int i) { return i % 2 ? float(i / 2) : float(n - i / 2); });
+  add("runs of 50 rising", kWalk, [](int i) { return float(i % 50 + (n - i) / 50 * 100); });
+  // and descents from the root, none of them long
+  add("shuffled", kWalk, [&](int) { return float(random.Next(100000)) / 7; });
+  add("shuffled with infinities", kWalk,
+      [&](int i) { return i % 89 == 5 ? (i % 2 ? inf : -inf) : float(random.Next(1000)); });
+  // the index, once a descent is long: equal depths, or a sorted run, make a chain of
+  // the tree below its first node
+  add("few distinct depths", kIndexed, [&](int) { return float(random.Next(4)); });
+  add("ends and middle in turn", kIndexed,
+      [](int i) { return i % 3 == 0 ? float(3 * n + i) : i % 3 == 1 ? float(-i) : float(n / 2 + (i % 7)); });
+  add("nearly sorted", kIndexed, [&](int i) { return float(n - i) + float(random.Next(3)) * 20.0f; });
+  add("sorted with infinities", kIndexed,
+      [](int i) { return i % 97 == 0 ? (i % 2 ? inf : -inf) : float(n - i); });
+  add("shuffled with signed zeros", kIndexed, [&](int i) {
+    return i % 3 == 0 ? (i % 2 ? 0.0f : -0.0f) : float(random.Next(2000)) - 999.5f;
+  });
+  // the middle third far first, then the far and the near third in turn, each far first
+  add("two places", kIndexed, [](int i) {
+    const int third = n / 3, k = i - third;
+    return i < third ? float(2 * third - i) : k % 2 ? float(third - k / 2) : float(3 * third - k / 2);
+  });
+  add("far first, then shuffled", kIndexed,
+      [&](int i) { return i < 2500 ? float(n - i) : float(random.Next(3000)) + 0.5f; });
+  add("far first with infinities, then shuffled", kIndexed, [&](int i) {
     return i < 2500 ? (i % 97 == 3 ? (i % 2 ? inf : -inf) : float(n - i)) : float(random.Next(3000)) + 0.5f;
   });
-  add("shuffled with infinities", [&](int i) { return i % 89 == 5 ? (i % 2 ? inf : -inf) : float(random.Next(1000)); });
-  add("NaN at the start", [](int i) { return i == 0 ? nan : float(n - i); });
-  add("NaN in the middle", [](int i) { return i == n / 2 ? nan : float(n - i); });
-  add("NaN now and then, shuffled", [&](int i) { return i % 101 == 7 ? nan : float(random.Next(1000)); });
+  add("far first, then shuffled with signed zeros and infinities", kIndexed, [&](int i) {
+    return i < 500 ? float(n - i) : i % 7 == 0 ? (i % 2 ? 0.0f : -0.0f) : i % 11 == 0 ? (i % 2 ? inf : -inf)
+                                                                                      : float(random.Next(600)) - 300;
+  });
+  // each second node the farthest yet: the first leaf and its branches take new firsts
+  add("far first, then shuffled and new farthest ones in turn", kIndexed,
+      [&](int i) { return i < 500 ? float(n - i) : i % 2 ? float(random.Next(n)) : float(n + i); });
+  addCount(42000, "far first, then 40,000 shuffled (three levels of branches)", kIndexed,
+           [&](int i) { return i < 2000 ? float(1000000 - i) : float(random.Next(1000000)) / 7; });
+  // descents only, once a NaN breaks the order
+  add("NaN at the start", kDescend, [](int i) { return i == 0 ? nan : float(n - i); });
+  add("NaN in the middle", kDescend, [](int i) { return i == n / 2 ? nan : float(n - i); });
+  add("NaN now and then, shuffled", kDescend,
+      [&](int i) { return i % 101 == 7 ? nan : float(random.Next(1000)); });
+  add("far first, then shuffled with a NaN", kDescend,
+      [&](int i) { return i < 2500 ? float(n - i) : i == 2900 ? nan : float(random.Next(3000)) + 0.5f; });
   return cases;
 }
 
-// One index serves every sequence, as the render list's serves every frame: each clear
-// must leave nothing of the sequence before.
 TEST(DepthSort, BuildsTheTreeOfOneDescentPerNode) {
-  DzDepthIndex<int> index;
-  for (DzDepthIndex<int>* with : {&index, static_cast<DzDepthIndex<int>*>(nullptr)}) {
-    const char* how = with ? "indexed" : "descending";
-    for (const SequenceCase& c : Sequences()) {
-      EXPECT_EQ(Difference(Reference<false>(c.depths), Sorted<false>(c.depths, with)), "")
-          << c.name << ", ties after, " << how;
-      EXPECT_EQ(Difference(Reference<true>(c.depths), Sorted<true>(c.depths, with)), "")
-          << c.name << ", ties before, " << how;
-    }
+  DzDepthSort<DzListLinks> list = {};
+  DzDepthSort<DzFaceLinks> faces = {};
+  for (const SequenceCase& c : Sequences()) {
+    int mode = -1;
+    EXPECT_EQ(Difference(Reference<DzListLinks>(c.depths), Sorted<ListNodes>(&list, c.depths, &mode)), "")
+        << c.name << ", render list (ties after)";
+    EXPECT_EQ(mode, c.mode) << c.name << ", render list (ties after)";
+    EXPECT_EQ(Difference(Reference<DzFaceLinks>(c.depths), Sorted<FaceNodes>(&faces, c.depths, &mode)), "")
+        << c.name << ", faces (ties before)";
+    EXPECT_EQ(mode, c.mode) << c.name << ", faces (ties before)";
   }
-  DzDepthIndexFree(&index);
-}
-
-// Buckets: spread-out depths in no order are placed through them to the end, whether the
-// range they are set up for comes from a few nodes (the index's first use), from the
-// sequence before, or from one far nearer (they are set up again as the nodes double);
-// infinities go to the end buckets; crowded depths send the sort on to the index, a NaN
-// to descents. Every build must still be the reference's.
-TEST(DepthSort, BucketsPlaceSpreadDepthsAndGiveWayWhenTheyCannot) {
-  constexpr int n = 3000;
-  constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  Random random;
-  auto sequence = [](auto depthOf) {
-    std::vector<float> depths(n);
-    for (int i = 0; i < n; ++i) depths[size_t(i)] = depthOf(i);
-    return depths;
-  };
-  const std::vector<float> spread = sequence([&](int) { return 100 + float(random.Next(90000)) / 100; });
-  struct Case {
-    const char* name;
-    std::vector<float> depths;
-    int mode;  // how the sort ends up finding places
-  };
-  const std::vector<Case> cases = {
-      {"spread, first time", spread, DZ_SORT_BUCKETS},
-      {"spread, second time", spread, DZ_SORT_BUCKETS},
-      {"spread, ties among them", sequence([&](int) { return 100 + float(random.Next(900)); }), DZ_SORT_BUCKETS},
-      {"crowded in the middle", sequence([&](int i) {
-         return i % 3 ? 500 + float(random.Next(1000)) / 1e4f : 100 + float(random.Next(90000)) / 100;
-       }), DZ_SORT_INDEXED},
-      {"spread again", spread, DZ_SORT_BUCKETS},
-      {"spread with infinities", sequence([&](int i) {
-         return i % 500 == 5 ? (i % 2 ? inf : -inf) : 100 + float(random.Next(90000)) / 100;
-       }), DZ_SORT_BUCKETS},
-      {"ten times farther", sequence([&](int) { return 1000 + float(random.Next(90000)) / 10; }), DZ_SORT_BUCKETS},
-      {"spread with a NaN", sequence([&](int i) { return i == n / 2 ? nan : 100 + float(random.Next(90000)) / 100; }),
-       DZ_SORT_DESCEND},
-  };
-  for (bool tiesFirst : {false, true}) {
-    DzDepthIndex<int> index;
-    for (const Case& c : cases) {
-      int mode = -1;
-      const std::string difference =
-          tiesFirst ? Difference(Reference<true>(c.depths), Sorted<true>(c.depths, &index, &mode))
-                    : Difference(Reference<false>(c.depths), Sorted<false>(c.depths, &index, &mode));
-      EXPECT_EQ(difference, "") << c.name << (tiesFirst ? ", ties before" : ", ties after");
-      EXPECT_EQ(mode, c.mode) << c.name << (tiesFirst ? ", ties before" : ", ties after");
-    }
-    DzDepthIndexFree(&index);
-  }
-}
-
-// A long order placed by the buckets lets each node wait a few arrivals before it is
-// inserted; reading the order settles the waiting ones. Settled midway (twice in a row,
-// too) and at the end, the order must be the reference's for the nodes added so far,
-// also when the sort turns to the index or to descents while nodes wait. Sorted arrivals,
-// placed by the walk, never wait (the reference would take quadratic time on them).
-TEST(DepthSort, WaitingNodesComeOutInTheReferenceOrder) {
-  constexpr int n = 3 * DZ_SORT_WAIT_FROM;
-  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-  Random random;
-  auto sequence = [](auto depthOf) {
-    std::vector<float> depths(n);
-    for (int i = 0; i < n; ++i) depths[size_t(i)] = depthOf(i);
-    return depths;
-  };
-  auto spread = [&] { return 100 + float(random.Next(1000000)) / 100; };
-  struct Case {
-    const char* name;
-    std::vector<float> depths;
-  };
-  const std::vector<Case> cases = {
-      // each depth twice in a row, so that the order of the waiting nodes shows
-      {"spread in pairs", sequence([&, depth = 0.0f](int i) mutable { return i % 2 ? depth : depth = spread(); })},
-      {"spread, then crowded",
-       sequence([&](int i) { return i < n - 2000 ? spread() : 500 + float(random.Next(100000)) / 1e6f; })},
-      {"spread with a late NaN", sequence([&](int i) { return i == n - 100 ? nan : spread(); })},
-  };
-  const std::vector<int> settleAfter = {DZ_SORT_WAIT_FROM + 1001, DZ_SORT_WAIT_FROM + 1001, 2 * DZ_SORT_WAIT_FROM + 2,
-                                        n};
-  auto check = [&](auto tiesRule, const Case& c, DzDepthIndex<int>* index) {
-    constexpr bool kTiesFirst = decltype(tiesRule)::value;
-    const char* rule = kTiesFirst ? ", ties before" : ", ties after";
-    std::vector<SortNode> nodes(size_t(n), SortNode{7, 7, 7, 7, 0});  // stale links, overwritten
-    IndexLinks<kTiesFirst> links = {nodes.data()};
-    DzDepthSort<IndexLinks<kTiesFirst>> sort;
-    DzDepthSortClear(&sort, index);
-    int added = 0, mostWaiting = 0;
-    for (int until : settleAfter) {
-      for (; added < until; ++added) {
-        nodes[size_t(added)].depth = c.depths[size_t(added)];
-        DzDepthSortAdd(&sort, links, added);
-        mostWaiting = std::max(mostWaiting, sort.waitingCount);
-      }
-      DzDepthSortSettle(&sort, links);
-      Built got;
-      got.nodes.assign(nodes.begin(), nodes.begin() + added);
-      got.root = sort.root;
-      got.first = sort.first;
-      const std::vector<float> prefix(c.depths.begin(), c.depths.begin() + added);
-      EXPECT_EQ(Difference(Reference<kTiesFirst>(prefix), got), "") << c.name << rule << ", " << added << " added";
-    }
-    EXPECT_EQ(mostWaiting, int(DZ_SORT_WAITING)) << c.name << rule;
-  };
-  DzDepthIndex<int> index;
-  for (const Case& c : cases) {
-    check(std::false_type(), c, &index);
-    check(std::true_type(), c, &index);
-  }
-
-  // A sort emptied with nodes waiting (the render list's, when a frame is drawn no further)
-  // starts without them.
-  std::vector<SortNode> nodes(static_cast<size_t>(n));
-  IndexLinks<false> links = {nodes.data()};
-  DzDepthSort<IndexLinks<false>> sort;
-  DzDepthSortClear(&sort, &index);
-  for (int i = 0; i < n; ++i) {
-    nodes[size_t(i)].depth = cases[0].depths[size_t(i)];
-    DzDepthSortAdd(&sort, links, i);
-  }
-  ASSERT_GT(sort.waitingCount, 0);
-  DzDepthSortClear(&sort, &index);
-  for (int i = 0; i < n; ++i) {
-    nodes[size_t(i)].depth = float(n - i);
-    DzDepthSortAdd(&sort, links, i);
-    ASSERT_EQ(sort.waitingCount, 0) << "far first, node " << i;
-  }
-  EXPECT_EQ(sort.first, 0);
-  EXPECT_EQ(sort.tail, n - 1);
-  DzDepthIndexFree(&index);
+  DzDepthSortFree(&list);
+  DzDepthSortFree(&faces);
 }
 
 // A worked case of each tie rule: depths 20, 30, 20, 10, 20 (nodes 0 to 4).
@@ -323,10 +234,12 @@ TEST(DepthSort, EqualDepthsFollowTheirRule) {
     for (int n = b.first; n >= 0; n = b.nodes[size_t(n)].next) out.push_back(n);
     return out;
   };
-  DzDepthIndex<int> index;
-  EXPECT_EQ(order(Sorted<false>(depths, &index)), (std::vector<int>{1, 0, 2, 4, 3}));
-  EXPECT_EQ(order(Sorted<true>(depths, &index)), (std::vector<int>{1, 4, 2, 0, 3}));
-  DzDepthIndexFree(&index);
+  DzDepthSort<DzListLinks> list = {};
+  DzDepthSort<DzFaceLinks> faces = {};
+  EXPECT_EQ(order(Sorted<ListNodes>(&list, depths)), (std::vector<int>{1, 0, 2, 4, 3}));
+  EXPECT_EQ(order(Sorted<FaceNodes>(&faces, depths)), (std::vector<int>{1, 4, 2, 0, 3}));
+  DzDepthSortFree(&list);
+  DzDepthSortFree(&faces);
 }
 
 }  // namespace
