@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "render/node.h"
+#include "render/render.h"
 
 // Links describe one kind of sort node:
 //   Handle, kNone          how nodes are named (a pointer, an index) and "no node"
